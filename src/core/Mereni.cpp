@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "Mereni.h"
+
+namespace zorvan {
+
+TMereni::TMereni(TOkno& okno, TGenerator& generator, THodiny& hodiny)
+    : FOkno(okno), FGenerator(generator), FHodiny(hodiny) {
+  for (int i = 0; i < 3; ++i) {
+    FHody[i] = Hod();
+    FOkno.UkazKostku(i, FHody[i]);
+  }
+  FTiky = 0;
+  FOkno.Casovac(false);
+  SetInterval(VychoziInterval);
+  VymazPopisky();
+  FKlavesa = VychoziKlavesa;
+}
+
+void TMereni::VymazPopisky() {
+  for (auto p : {TPopisek::AktCas, TPopisek::CasMin, TPopisek::CasPrum, TPopisek::CasMax,
+                 TPopisek::PocNeusp, TPopisek::PocUsp})
+    FOkno.NastavPopisek(p, u"");
+}
+
+void TMereni::NovaMez() {
+  // 30 / (interval in seconds), truncated, is 30000 div interval for every interval from 1 ms.
+  const std::uint32_t limit = FInterval == 0 ? 0 : 30000u / FInterval;
+  FMez = limit != 0 ? static_cast<std::uint32_t>(FGenerator.Lrand()) % limit : 0;
+}
+
+void TMereni::SetInterval(std::uint32_t v) {
+  FInterval = v;
+  FOkno.IntervalCasovace(v);
+  NovaMez();
+}
+
+void TMereni::Tik() {
+  ++FTiky;
+  if (FTiky < FMez) {
+    for (auto& h : FHody) h = Hod();
+  } else {
+    const std::int32_t h = Hod();
+    FHody = {h, h, h};
+    NovaMez();
+  }
+  for (int i = 0; i < 3; ++i) FOkno.UkazKostku(i, FHody[i]);
+  FOkno.Vykresli();
+  FCasZobrazeni = FHodiny.GetTickCount();
+  if (FHody[0] == FHody[1] && FHody[1] == FHody[2]) {
+    FOkno.Casovac(false);
+    FTiky = 0;
+  }
+}
+
+void TMereni::StartClick() {
+  if (FOkno.Ukladat() && !FVysledky.Otevri(FOkno.Soubor())) {
+    FOkno.ZpravaChyby(u"Soubor nelze otevřít.", u"Chyba při otevírání souboru", 0);
+    FOkno.OdskrtniUkladat();
+  }
+  FOkno.Povol(TOvladac::Ukladat, false);
+  FOkno.Povol(TOvladac::Start, false);
+  FOkno.Povol(TOvladac::Nastaveni1, false);
+  FOkno.Povol(TOvladac::Trojice, true);
+  FOkno.Povol(TOvladac::Stop, true);
+  VymazPopisky();
+  FCasPrum = FCasSoucet = FCasMax = FCasMin = FPocUsp = FPocNeusp = 0;
+  FPrvni = true;
+  FOkno.NastavBarvuTrefy(clWhite);
+  FOkno.NastavTrefu(u"");
+  Tik();
+  FOkno.KlavesovyFiltr(true);
+  FOkno.Casovac(true);
+}
+
+void TMereni::UkazCas(TPopisek popisek, std::uint32_t cas) {
+  const std::size_t n = FormatI(FText, static_cast<std::int32_t>(cas), " ms");
+  FOkno.NastavPopisek(popisek, ZAscii({FText.data(), n}));
+}
+
+void TMereni::UkazPocet(TPopisek popisek, std::uint32_t pocet) {
+  FOkno.NastavPopisek(popisek, FormatWI(static_cast<std::int32_t>(pocet)));
+}
+
+void TMereni::TrojiceClick() {
+  FOkno.Casovac(false);
+  const std::uint32_t t = FHodiny.GetTickCount() - FCasZobrazeni;
+  const bool trefa = FHody[0] == FHody[1] && FHody[1] == FHody[2];
+  if (trefa) {
+    FOkno.NastavTrefu(u"TREFIL");
+    FOkno.NastavBarvuTrefy(clGreen);
+    ++FPocUsp;
+    if (FPrvni) {
+      FCasPrum = FCasSoucet = FCasMax = FCasMin = t;
+      FPrvni = false;
+    } else {
+      if (t < FCasMin) FCasMin = t;
+      if (t > FCasMax) FCasMax = t;
+      FCasSoucet += t;
+      FCasPrum = FCasSoucet / FPocUsp;
+    }
+  } else {
+    FOkno.NastavTrefu(u"NETREFIL");
+    FOkno.NastavBarvuTrefy(clRed);
+    ++FPocNeusp;
+  }
+  UkazCas(TPopisek::AktCas, t);
+  UkazCas(TPopisek::CasMin, FCasMin);
+  UkazCas(TPopisek::CasPrum, FCasPrum);
+  UkazCas(TPopisek::CasMax, FCasMax);
+  UkazPocet(TPopisek::PocUsp, FPocUsp);
+  UkazPocet(TPopisek::PocNeusp, FPocNeusp);
+  if (FOkno.Ukladat()) FVysledky.Pokus(trefa, t);
+  FOkno.Casovac(true);
+}
+
+void TMereni::FormKeyPress(char16_t& Key) {
+  if (Key == FKlavesa) TrojiceClick();
+}
+
+void TMereni::StopClick() {
+  FOkno.Casovac(false);
+  FOkno.KlavesovyFiltr(false);
+  FOkno.Povol(TOvladac::Start, true);
+  FOkno.Povol(TOvladac::Trojice, false);
+  FOkno.Povol(TOvladac::Stop, false);
+  if (FOkno.Ukladat()) {
+    FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
+    if (!FVysledky.Zavri())
+      FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.",
+                        u"Chyba při zápisu souboru", 0);
+  }
+  FOkno.Povol(TOvladac::Ukladat, true);
+  FOkno.Povol(TOvladac::Nastaveni1, true);
+}
+
+}  // namespace zorvan

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// One measurement of visual reaction time: the throws, the forced triple, the judging of
+// confirmations, the statistics and the results file. It acts on its window only through TOkno.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Bitmapa.h"
+#include "Nahoda.h"
+#include "Text.h"
+#include "Tiky.h"
+#include "Vysledky.h"
+
+namespace zorvan {
+
+enum class TPopisek { AktCas, CasMin, CasPrum, CasMax, PocUsp, PocNeusp };
+enum class TOvladac { Start, Stop, Trojice, Ukladat, Nastaveni1 };
+
+// What a measurement does to its window, named by the controls it acts on.
+class TOkno {
+ public:
+  virtual ~TOkno() = default;
+  virtual void NastavPopisek(TPopisek popisek, std::u16string_view text) = 0;
+  virtual void NastavTrefu(std::u16string_view text) = 0;
+  virtual void NastavBarvuTrefy(TColor barva) = 0;
+  virtual void Povol(TOvladac ovladac, bool povolen) = 0;
+  // Die i (0 left to 2 right) shows face index `tvar` (0 to 5).
+  virtual void UkazKostku(int i, int tvar) = 0;
+  // Puts the faces given since the last call on the screen before it returns.
+  virtual void Vykresli() = 0;
+  // On from off waits one full interval; on while on, or off while off, changes nothing.
+  virtual void Casovac(bool zapnuty) = 0;
+  virtual void IntervalCasovace(std::uint32_t ms) = 0;
+  // Key presses reach FormKeyPress while attached.
+  virtual void KlavesovyFiltr(bool pripojen) = 0;
+  virtual bool Ukladat() = 0;
+  virtual void OdskrtniUkladat() = 0;
+  virtual std::u16string Soubor() = 0;
+  virtual void ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
+                           unsigned priznaky) = 0;
+};
+
+class TMereni {
+ public:
+  static constexpr std::uint32_t VychoziInterval = 750;
+  static constexpr char16_t VychoziKlavesa = u'p';
+
+  // Shows the first three faces and sets the defaults; the measurement then stands idle.
+  TMereni(TOkno& okno, TGenerator& generator, THodiny& hodiny);
+
+  void StartClick();
+  void Tik();
+  void TrojiceClick();
+  void FormKeyPress(char16_t& Key);
+  void StopClick();
+
+  void SetInterval(std::uint32_t v);
+  std::uint32_t GetInterval() const { return FInterval; }
+  void SetKlavesa(char16_t k) { FKlavesa = k; }
+  char16_t GetKlavesa() const { return FKlavesa; }
+  void NovaMez();
+
+  // For the window and the tests: the state as it stands.
+  const std::array<std::int32_t, 3>& Hody() const { return FHody; }
+  std::uint32_t Mez() const { return FMez; }
+  std::uint32_t Tiky() const { return FTiky; }
+  std::uint32_t CasZobrazeni() const { return FCasZobrazeni; }
+  std::uint32_t CasMin() const { return FCasMin; }
+  std::uint32_t CasMax() const { return FCasMax; }
+  std::uint32_t CasPrum() const { return FCasPrum; }
+  std::uint32_t PocUsp() const { return FPocUsp; }
+  std::uint32_t PocNeusp() const { return FPocNeusp; }
+
+ private:
+  std::int32_t Hod() { return FGenerator.Lrand() % 6; }
+  void UkazCas(TPopisek popisek, std::uint32_t cas);
+  void UkazPocet(TPopisek popisek, std::uint32_t pocet);
+  void VymazPopisky();
+
+  TOkno& FOkno;
+  TGenerator& FGenerator;
+  THodiny& FHodiny;
+
+  std::array<std::int32_t, 3> FHody{};
+  std::uint32_t FMez = 0;
+  std::uint32_t FTiky = 0;
+  std::uint32_t FInterval = 0;
+  std::uint32_t FCasZobrazeni = 0;
+  std::uint32_t FCasMin = 0;
+  std::uint32_t FCasMax = 0;
+  std::uint32_t FCasPrum = 0;
+  std::uint32_t FCasSoucet = 0;
+  std::uint32_t FPocUsp = 0;
+  std::uint32_t FPocNeusp = 0;
+  bool FPrvni = false;
+  TTextBuf FText{};
+  TVysledky FVysledky;
+  char16_t FKlavesa = 0;
+};
+
+}  // namespace zorvan

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The millisecond tick counter.
+#pragma once
+
+#include <cstdint>
+
+namespace zorvan {
+
+// A 32-bit count of milliseconds that grows with real time and wraps to 0 after 2^32 - 1.
+// Differences of two counts, taken in unsigned 32-bit arithmetic, stay right across one wrap.
+class THodiny {
+ public:
+  virtual ~THodiny() = default;
+  virtual std::uint32_t GetTickCount() = 0;
+};
+
+// CLOCK_MONOTONIC: 1 ms resolution, and setting the wall clock cannot make it jump.
+class TSystemoveHodiny final : public THodiny {
+ public:
+  std::uint32_t GetTickCount() override;
+};
+
+}  // namespace zorvan

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+// The rules of a measurement, through a recording window, a scripted generator and a hand clock.
+#include <QtTest>
+
+#include "Dvojnici.h"
+
+using namespace zorvan;
+
+namespace {
+
+const QStringList kZacatek = {"Ukladat?", "Ukladat-", "Start-", "Nastaveni1-", "Trojice+",
+                              "Stop+", "AktCas=", "CasMin=", "CasPrum=", "CasMax=",
+                              "PocNeusp=", "PocUsp=", "Barva=ffffff", "Trefa="};
+
+QStringList Hod(int a, int b, int c) {
+  return {QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
+          QStringLiteral("Kostka2=%1").arg(c), "Vykresli"};
+}
+
+QStringList Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
+  QStringList d = {"Casovac-"};
+  d << (trefa ? QStringList{"Trefa=TREFIL", "Barva=008000"}
+              : QStringList{"Trefa=NETREFIL", "Barva=0000ff"});
+  d << "AktCas=" + casy[0] << "CasMin=" + casy[1] << "CasPrum=" + casy[2] << "CasMax=" + casy[3];
+  d << QStringLiteral("PocUsp=%1").arg(usp) << QStringLiteral("PocNeusp=%1").arg(neusp);
+  d << "Ukladat?" << "Casovac+";
+  return d;
+}
+
+}  // namespace
+
+class TestMereni : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void konstrukce() {
+    TZaznam okno;
+    TSkript gen;
+    TRucniHodiny hodiny;
+    gen.Pridej({8, 13, 20, 77});
+    TMereni m(okno, gen, hodiny);
+    QCOMPARE(okno.Deje, (QStringList{"Kostka0=2", "Kostka1=1", "Kostka2=2", "Casovac-",
+                                     "Interval=750", "AktCas=", "CasMin=", "CasPrum=", "CasMax=",
+                                     "PocNeusp=", "PocUsp="}));
+    QCOMPARE(gen.Tahu, 4);
+    QCOMPARE(m.Mez(), 77u % 40);
+    QCOMPARE(m.Tiky(), 0u);
+    QCOMPARE(m.GetInterval(), 750u);
+    QCOMPARE(m.GetKlavesa(), u'p');
+  }
+
+  // A start shows a first throw at once, then attaches the key and starts the timer.
+  void startAPrvniHod() {
+    TStul s{0, 0, 0, 5};
+    s.Gen.Pridej({7, 8, 9});
+    s.M->StartClick();
+    QCOMPARE(s.Okno.Vezmi(), kZacatek + Hod(1, 2, 3) + QStringList({"Filtr+", "Casovac+"}));
+    QCOMPARE(s.M->Tiky(), 1u);
+    QCOMPARE(s.M->CasZobrazeni(), 1000u);
+  }
+
+  // A first throw that is a triple does not hold the dice: the timer starts after it.
+  void startSTrojici() {
+    TStul s{0, 0, 0, 1};
+    s.Gen.Pridej({3, 20});
+    s.M->StartClick();
+    QCOMPARE(s.Okno.Vezmi(),
+             kZacatek + Hod(3, 3, 3) + QStringList({"Casovac-", "Filtr+", "Casovac+"}));
+    QCOMPARE(s.M->Tiky(), 0u);
+    QCOMPARE(s.M->Mez(), 20u);
+  }
+
+  void tiky_data() {
+    QTest::addColumn<QList<int>>("tahy");
+    QTest::addColumn<QStringList>("deje");
+    QTest::addColumn<uint>("tiky");
+    QTest::addColumn<uint>("mez");
+    // FTiky 0 and FMez 5 before each tick.
+    QTest::newRow("nahodny hod") << QList<int>{7, 8, 9} << Hod(1, 2, 3) << 1u << 5u;
+    QTest::newRow("nahodna trojice drzi a mez zustava")
+        << QList<int>{6, 12, 18} << Hod(0, 0, 0) + QStringList("Casovac-") << 0u << 5u;
+  }
+  void tiky() {
+    QFETCH(QList<int>, tahy);
+    TStul s{0, 1, 2, 5};
+    for (int t : tahy) s.Gen.Pridej({t});
+    s.Hodiny.Ted = 4242;
+    s.M->Tik();
+    QTEST(s.Okno.Vezmi(), "deje");
+    QTEST(s.M->Tiky(), "tiky");
+    QTEST(s.M->Mez(), "mez");
+    QCOMPARE(s.M->CasZobrazeni(), 4242u);
+    QVERIFY(!s.Gen.Dosly);
+  }
+
+  // The forced triple comes at tick max(FMez, 1), with one draw for the face and one for FMez.
+  void vynucenaTrojice_data() {
+    QTest::addColumn<int>("mez");
+    QTest::newRow("0") << 0;
+    QTest::newRow("1") << 1;
+    QTest::newRow("2") << 2;
+    QTest::newRow("39") << 39;
+  }
+  void vynucenaTrojice() {
+    QFETCH(int, mez);
+    TStul s{0, 1, 2, mez};
+    const int nahodnych = std::max(mez, 1) - 1;
+    for (int i = 0; i < nahodnych; ++i) {
+      s.Gen.Pridej({1, 2, 3});
+      s.M->Tik();
+      QCOMPARE(s.Okno.Vezmi(), Hod(1, 2, 3));
+    }
+    s.Gen.Pridej({10, 45});
+    s.M->Tik();
+    QCOMPARE(s.Okno.Vezmi(), Hod(4, 4, 4) + QStringList("Casovac-"));
+    QCOMPARE(s.M->Tiky(), 0u);
+    QCOMPARE(s.M->Mez(), 45u % 40);
+    QCOMPARE(s.Gen.Tahu, 4 + 3 * nahodnych + 2);
+  }
+
+  // L = 30000 div interval draws; above 30000 ms no draw and FMez 0.
+  void intervalAMez_data() {
+    QTest::addColumn<uint>("interval");
+    QTest::addColumn<uint>("mez");
+    QTest::addColumn<int>("tahu");
+    const int r = 123457;
+    QTest::newRow("1") << 1u << uint(r % 30000) << 1;
+    QTest::newRow("750") << 750u << uint(r % 40) << 1;
+    QTest::newRow("10000") << 10000u << uint(r % 3) << 1;
+    QTest::newRow("10001") << 10001u << uint(r % 2) << 1;
+    QTest::newRow("30000") << 30000u << 0u << 1;
+    QTest::newRow("30001") << 30001u << 0u << 0;
+    QTest::newRow("2^31-1") << 2147483647u << 0u << 0;
+  }
+  void intervalAMez() {
+    TStul s{0, 1, 2, 3};
+    QFETCH(uint, interval);
+    s.Gen.Pridej({1, 2, 3});
+    s.M->Tik();  // FTiky 1: the interval must leave it
+    s.Okno.Vezmi();
+    s.Gen.Pridej({123457});
+    const int pred = s.Gen.Tahu;
+    s.M->SetInterval(interval);
+    QCOMPARE(s.Okno.Vezmi(), QStringList{QStringLiteral("Interval=%1").arg(interval)});
+    QTEST(s.M->Mez(), "mez");
+    QTEST(s.Gen.Tahu - pred, "tahu");
+    QCOMPARE(s.M->Tiky(), 1u);
+  }
+
+  // With L at most 2 every throw is a forced triple.
+  void dlouhyIntervalJenTrojice() {
+    TStul s{0, 1, 2, 0};
+    s.M->SetInterval(30001);
+    for (int i = 0; i < 3; ++i) {
+      s.Gen.Pridej({i});
+      s.M->Tik();
+      QCOMPARE(s.M->Hody(), (std::array<std::int32_t, 3>{{i, i, i}}));
+    }
+  }
+
+  // The count goes on from one measurement to the next; only a triple resets it.
+  void dalsiMereniPokracuje() {
+    TStul s{0, 1, 2, 4};
+    s.Gen.Pridej({1, 2, 3, 1, 2, 3});
+    s.M->StartClick();
+    s.M->Tik();
+    s.M->StopClick();
+    QCOMPARE(s.M->Tiky(), 2u);
+    s.Gen.Pridej({1, 2, 3, 5, 7});
+    s.M->StartClick();
+    QCOMPARE(s.M->Tiky(), 3u);
+    s.M->Tik();
+    QCOMPARE(s.M->Hody(), (std::array<std::int32_t, 3>{{5, 5, 5}}));
+    QVERIFY(!s.Gen.Dosly);
+  }
+
+  // Hit, miss and the statistics; the last hit's time shows in AktCas.
+  void potvrzeni() {
+    TStul s{0, 1, 2, 3};
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.Vezmi();
+    s.Hodiny.Ted += 287;
+    s.M->TrojiceClick();
+    QCOMPARE(s.Okno.Vezmi(), Potvrzeni(false, {"287 ms", "0 ms", "0 ms", "0 ms"}, 0, 1));
+
+    s.Gen.Pridej({4, 5, 0, 10, 9});  // tick 2 by chance, tick 3 forced
+    s.M->Tik();
+    s.M->Tik();
+    s.Okno.Vezmi();
+    s.Hodiny.Ted += 412;
+    s.M->TrojiceClick();
+    QCOMPARE(s.Okno.Vezmi(), Potvrzeni(true, {"412 ms", "412 ms", "412 ms", "412 ms"}, 1, 1));
+
+    s.M->SetInterval(30001);  // no draw, FMez 0: the next tick is a forced triple
+    s.Gen.Pridej({2});
+    s.M->Tik();
+    s.Okno.Vezmi();
+    s.Hodiny.Ted += 539;
+    s.M->TrojiceClick();
+    QCOMPARE(s.Okno.Vezmi(), Potvrzeni(true, {"539 ms", "412 ms", "475 ms", "539 ms"}, 2, 1));
+    QCOMPARE(s.M->CasPrum(), 475u);
+  }
+
+  // A held triple confirmed twice counts twice, the second time from the same onset.
+  void dvojitePotvrzeni() {
+    TStul s{0, 1, 2, 1};
+    s.Gen.Pridej({5, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 300;
+    s.M->TrojiceClick();
+    s.Hodiny.Ted += 200;
+    s.M->TrojiceClick();
+    QCOMPARE(s.M->PocUsp(), 2u);
+    QCOMPARE(s.M->CasMin(), 300u);
+    QCOMPARE(s.M->CasMax(), 500u);
+    QCOMPARE(s.M->CasPrum(), 400u);
+  }
+
+  void pretoceniHodin() {
+    TStul s{0, 1, 2, 1};
+    s.Gen.Pridej({5, 3});
+    s.Hodiny.Ted = 0xFFFFFF00u;
+    s.M->StartClick();
+    s.Hodiny.Ted = 0x000000FFu;
+    s.M->TrojiceClick();
+    QCOMPARE(s.M->CasMin(), 511u);
+  }
+
+  void klavesa_data() {
+    QTest::addColumn<QString>("nastavena");
+    QTest::addColumn<QString>("stisknuta");
+    QTest::addColumn<bool>("potvrdi");
+    QTest::newRow("p p") << QStringLiteral("p") << QStringLiteral("p") << true;
+    QTest::newRow("p P") << QStringLiteral("p") << QStringLiteral("P") << false;
+    QTest::newRow("P p") << QStringLiteral("P") << QStringLiteral("p") << false;
+    QTest::newRow("ř ř") << QStringLiteral("ř") << QStringLiteral("ř") << true;
+    QTest::newRow("ř Ř") << QStringLiteral("ř") << QStringLiteral("Ř") << false;
+    QTest::newRow("5 5") << QStringLiteral("5") << QStringLiteral("5") << true;
+  }
+  void klavesa() {
+    QFETCH(QString, nastavena);
+    QFETCH(QString, stisknuta);
+    TStul s{0, 1, 2, 5};
+    s.Gen.Pridej({1, 2, 3});
+    s.M->SetKlavesa(nastavena[0].unicode());
+    s.M->StartClick();
+    char16_t k = stisknuta[0].unicode();
+    s.M->FormKeyPress(k);
+    QCOMPARE(k, stisknuta[0].unicode());
+    QTEST(s.M->PocNeusp() == 1, "potvrdi");
+  }
+
+  void stop() {
+    TStul s{0, 1, 2, 5};
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.Vezmi();
+    s.M->StopClick();
+    QCOMPARE(s.Okno.Vezmi(), (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
+                                          "Ukladat?", "Ukladat+", "Nastaveni1+"}));
+  }
+};
+
+QTEST_APPLESS_MAIN(TestMereni)
+#include "test_mereni.moc"

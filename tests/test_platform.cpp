@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The stand-ins for the platform: tick counter, generator, texts, bitmap and canvas.
+#include <QtTest>
+
+#include <ctime>
+#include <set>
+
+#include "Bitmapa.h"
+#include "Nahoda.h"
+#include "Text.h"
+#include "Tiky.h"
+
+using namespace zorvan;
+
+namespace {
+
+// Pixels as text, '#' black, for fixtures that show the fault at a glance.
+QStringList Obraz(const TBitmap& b) {
+  QStringList radky;
+  for (int y = 0; y < b.Height(); ++y) {
+    QString r;
+    for (int x = 0; x < b.Width(); ++x) r += b.Cerny(x, y) ? '#' : '.';
+    radky << r;
+  }
+  return radky;
+}
+
+TBitmap Prazdna(int w, int h) {
+  TBitmap b;
+  b.SetMonochrome(true);
+  b.SetWidth(w);
+  b.SetHeight(h);
+  return b;
+}
+
+}  // namespace
+
+class TestPlatform : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void hodinyJsouMonotonniMilisekundy() {
+    TSystemoveHodiny h;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const auto cekano = static_cast<std::uint32_t>(ts.tv_sec * 1000ull + ts.tv_nsec / 1000000);
+    const std::uint32_t a = h.GetTickCount();
+    QVERIFY(a - cekano <= 5u);
+    std::uint32_t predchozi = a;
+    for (int i = 0; i < 100000; ++i) {
+      const std::uint32_t t = h.GetTickCount();
+      QVERIFY(t - predchozi < 0x80000000u);
+      predchozi = t;
+    }
+  }
+
+  // The published first outputs of xoshiro256** from the state {1, 2, 3, 4}, top 31 bits.
+  void xoshiroReferencni() {
+    TXoshiro g({1, 2, 3, 4});
+    const std::uint64_t ref[] = {11520ull, 0ull, 1509978240ull, 1215971899390074240ull,
+                                 1216172134540287360ull, 607988272756665600ull,
+                                 16172922978634559625ull, 8476171486693032832ull};
+    for (auto r : ref) QCOMPARE(g.Lrand(), static_cast<std::int32_t>(r >> 33));
+  }
+
+  void generatorNezapornyARovnomerny() {
+    TXoshiro g({0x1234, 0x5678, 0x9abc, 0xdef0});
+    int pocty[6] = {};
+    const int n = 600000;
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t v = g.Lrand();
+      QVERIFY(v >= 0);
+      ++pocty[v % 6];
+    }
+    double chi2 = 0;
+    for (int p : pocty) chi2 += (p - n / 6.0) * (p - n / 6.0) / (n / 6.0);
+    QVERIFY2(chi2 < 20.5, qPrintable(QString::number(chi2)));  // p = 0.001 at 5 degrees
+  }
+
+  void entropieDavaRuzneRady() {
+    std::set<std::int32_t> prvni;
+    for (int i = 0; i < 8; ++i) {
+      auto g = TXoshiro::ZEntropie();
+      prvni.insert(g.Lrand());
+    }
+    QVERIFY(prvni.size() >= 7);
+    TXoshiro nulovy({0, 0, 0, 0});
+    QVERIFY(nulovy.Lrand() != nulovy.Lrand());
+  }
+
+  void utf8() {
+    const std::u16string cesky = u"Měření reakční doby ŘŽ \U0001F3B2";
+    QCOMPARE(ZUtf8(NaUtf8(cesky)), cesky);
+    QCOMPARE(NaUtf8(u"ř"), std::string("\xC5\x99"));
+    QCOMPARE(NaUtf8(std::u16string(1, char16_t(0xD800))), std::string("\xEF\xBF\xBD"));
+    QCOMPARE(ZUtf8("a\xFF" "b"), std::u16string(u"a\uFFFDb"));
+    QCOMPARE(ZUtf8("\xC0\x80"), std::u16string(u"\uFFFD\uFFFD"));  // overlong
+  }
+
+  void formatI_data() {
+    QTest::addColumn<int>("hodnota");
+    QTest::addColumn<QString>("pripona");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0 ms") << 0 << " ms" << "0 ms";
+    QTest::newRow("412 ms") << 412 << " ms" << "412 ms";
+    QTest::newRow("min") << std::numeric_limits<int>::min() << " ms" << "-2147483648 ms";
+    QTest::newRow("max") << std::numeric_limits<int>::max() << "" << "2147483647";
+    QTest::newRow("truncated") << -2147483647 << " ms and more" << "-2147483647 ms ";
+  }
+  void formatI() {
+    QFETCH(int, hodnota);
+    QFETCH(QString, pripona);
+    TTextBuf buf;
+    buf.fill('x');
+    const QByteArray p = pripona.toLatin1();
+    const std::size_t n = FormatI(buf, hodnota, {p.data(), static_cast<std::size_t>(p.size())});
+    QTEST(QString::fromLatin1(buf.data(), static_cast<qsizetype>(n)), "text");
+    QCOMPARE(buf[n], '\0');
+  }
+
+  // Right and bottom edges excluded; the rim takes the pen, the inside the brush.
+  void elipsa() {
+    TBitmap b = Prazdna(8, 7);
+    b.Canvas().Ellipse(1, 1, 7, 6);
+    QCOMPARE(Obraz(b), (QStringList{"........", "..####..", ".#....#.", ".#....#.", ".#....#.",
+                                    "..####..", "........"}));
+    b.Canvas().Brush.Color = clBlack;
+    b.Canvas().Ellipse(7, 6, 1, 1);  // corners in either order
+    QCOMPARE(Obraz(b)[3], QString(".######."));
+    TBitmap prazdna = Prazdna(4, 4);
+    prazdna.Canvas().Ellipse(1, 1, 1, 3);
+    QCOMPARE(Obraz(prazdna), Obraz(Prazdna(4, 4)));
+  }
+
+  void vyplnHranici() {
+    // A ring with a diagonal gap at the top right: a 4-connected fill does not leak through it.
+    TBitmap b = Prazdna(7, 6);
+    const QStringList kresba = {"###....", "#.#....", "#..#...", "#..#...", "####...", "......."};
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 7; ++x) b.Nastav(x, y, kresba[y][x] == '#');
+    TBitmap kopie = b;
+    b.Canvas().Brush.Color = clBlack;
+    b.Canvas().FloodFill(1, 2, clBlack, fsBorder);
+    QCOMPARE(Obraz(b), (QStringList{"###....", "###....", "####...", "####...", "####...",
+                                    "......."}));
+    kopie.Canvas().Brush.Color = clBlack;
+    kopie.Canvas().FloodFill(0, 0, clBlack, fsBorder);  // on the border: nothing
+    QCOMPARE(Obraz(kopie), kresba);
+  }
+
+  void vyplnPlochy() {
+    TBitmap b = Prazdna(5, 3);
+    const QStringList kresba = {"##...", "..#..", "##..."};
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) b.Nastav(x, y, kresba[y][x] == '#');
+    b.Canvas().Brush.Color = clWhite;
+    b.Canvas().FloodFill(0, 0, clBlack, fsSurface);  // only the black area holding (0, 0)
+    QCOMPARE(Obraz(b), (QStringList{".....", "..#..", "##..."}));
+    b.Canvas().FloodFill(4, 0, clBlack, fsSurface);  // (4, 0) is white: nothing
+    QCOMPARE(Obraz(b), (QStringList{".....", "..#..", "##..."}));
+  }
+
+  void bitmapa() {
+    TBitmap b = Prazdna(3, 2);
+    QVERIFY(!b.HasCanvas());
+    QCOMPARE(Obraz(b), (QStringList{"...", "..."}));
+    b.Nastav(2, 1, true);
+    b.SetWidth(10);  // grows white, keeps what was drawn
+    QCOMPARE(Obraz(b), (QStringList{"..........", "..#......."}));
+    QCOMPARE(b.Pixel(2, 1), clBlack);
+    QCOMPARE(b.Pixel(99, 1), clWhite);
+    QVERIFY(TBitmap::JeCerna(clRed));  // dark colours go black, light ones white
+    QVERIFY(!TBitmap::JeCerna(0xC0C0C0));
+  }
+};
+
+QTEST_APPLESS_MAIN(TestPlatform)
+#include "test_platform.moc"

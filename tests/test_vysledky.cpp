@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// The results file, written through whole measurements.
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include "Dvojnici.h"
+
+using namespace zorvan;
+
+namespace {
+
+QByteArray Obsah(const QString& cesta) {
+  QFile f(cesta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+std::u16string U(const QString& s) { return s.toStdU16String(); }
+
+}  // namespace
+
+class TestVysledky : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir FDir;
+  QString Cesta(const QString& jmeno) { return FDir.filePath(jmeno); }
+
+ private slots:
+  void ukazkovyPriklad() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("priklad.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();  // tick 1 of 5: no triple
+    s.M->SetInterval(30001);
+    s.Gen.Pridej({4});
+    s.M->Tik();
+    s.Hodiny.Ted += 412;
+    s.M->TrojiceClick();
+    s.Gen.Pridej({39, 1, 2, 3});
+    s.M->SetInterval(750);
+    s.M->Tik();
+    s.Hodiny.Ted += 287;
+    s.M->TrojiceClick();
+    s.M->SetInterval(30001);
+    s.Gen.Pridej({5});
+    s.M->Tik();
+    s.Hodiny.Ted += 539;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    const QByteArray ocekavany =
+        "Trefil:\t412 ms\r\nNetrefil:\t287 ms\r\nTrefil:\t539 ms\r\nMin:\t412 ms\r\n"
+        "Prum:\t475 ms\r\nMax:\t539 ms\r\nPocet uspesnych pokusu:\t2\r\n"
+        "Pocet neuspesnych pokusu:\t1\r\n";
+    const QByteArray obsah = Obsah(Cesta("priklad.txt"));
+    QCOMPARE(obsah, ocekavany);
+    QCOMPARE(obsah.size(), 146);
+    QCOMPARE(obsah.left(16), QByteArray::fromHex("5472656669 6C3A09343132206D730D0A"));
+    QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
+  }
+
+  void bezPotvrzeni() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("nic.txt"));
+    QFile stary(Cesta("nic.txt"));
+    QVERIFY(stary.open(QIODevice::WriteOnly));
+    stary.write(QByteArray(500, 'x'));  // an old file is cut to nothing first
+    stary.close();
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->StopClick();
+    QCOMPARE(Obsah(Cesta("nic.txt")),
+             QByteArray("Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\nPocet uspesnych pokusu:\t0\r\n"
+                        "Pocet neuspesnych pokusu:\t0\r\n"));
+  }
+
+  // Each attempt is in the file as soon as it is confirmed, before the summary.
+  void pokusHnedNaDisku() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("hned.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 7;
+    s.M->TrojiceClick();
+    QCOMPARE(Obsah(Cesta("hned.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
+    s.M->StopClick();
+  }
+
+  void ceskeJmeno() {
+    const QString jmeno = Cesta("měření žáků ř.txt");
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(jmeno);
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->StopClick();
+    QVERIFY(QFileInfo::exists(jmeno));
+    QVERIFY(Obsah(jmeno).startsWith("Min:\t0 ms\r\n"));
+  }
+
+  // The open fails: one box, the box unticked, and the measurement runs without a file.
+  void nelzeOtevrit_data() {
+    QTest::addColumn<QString>("jmeno");
+    QTest::newRow("prazdne") << QString();
+    QTest::newRow("chybi slozka") << QStringLiteral("/nonexistent-zorvan-dir/x.txt");
+  }
+  void nelzeOtevrit() {
+    QFETCH(QString, jmeno);
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(jmeno);
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    const QStringList d = s.Okno.Vezmi();
+    QCOMPARE(d.mid(0, 5), (QStringList{"Ukladat?", "Soubor?",
+                                        "Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0",
+                                        "Odskrtni", "Ukladat-"}));
+    QVERIFY(d.endsWith("Casovac+"));
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
+    QVERIFY(!s.Okno.FUkladat);
+  }
+
+  void chybaZapisu() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = u"/dev/full";
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->TrojiceClick();
+    s.Okno.Vezmi();
+    s.M->StopClick();
+    QCOMPARE(s.Okno.Vezmi(),
+             (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-", "Ukladat?",
+                          "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při "
+                          "zápisu souboru|0",
+                          "Ukladat+", "Nastaveni1+"}));
+    QCOMPARE(s.M->PocNeusp(), 1u);
+  }
+
+  // A later measurement into the same name replaces the earlier file.
+  void dalsiMereniPrepise() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("znovu.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->TrojiceClick();
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->StopClick();
+    QVERIFY(Obsah(Cesta("znovu.txt")).startsWith("Min:"));
+  }
+};
+
+QTEST_APPLESS_MAIN(TestVysledky)
+#include "test_vysledky.moc"
