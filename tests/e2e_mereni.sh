@@ -12,17 +12,13 @@ zpid=""
 
 fail() { echo "FAIL: $*"; sed -n 1,60p "$work/zorvan.log"; exit 1; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+xpid=""
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 
 "$zorvan" >"$work/zorvan.log" 2>&1 &
 zpid=$!
-win=$(xdotool search --sync --onlyvisible --name "Zorvan - měření reakční doby" | head -1)
+win=$(main_window)
 [ -n "$win" ] || fail "no window"
 for _ in $(seq 100); do top=$("$pom" top "$win"); [ "$top" -ge 0 ] && break; sleep 0.05; done
 [ "$top" -ge 0 ] || fail "dice not found on screen"
