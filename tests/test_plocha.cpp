@@ -235,6 +235,19 @@ class TestPlocha : public QObject {
     QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
   }
 
+  // The same for a window that is not active when clicked: the focus it gets back later must
+  // not be the file name's.
+  void startBereFokusNeaktivnimu() {
+    TPlochaTest o;
+    QWidget jine;
+    jine.show();
+    jine.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&jine));
+    o.Gen.Pridej({1, 2, 3});
+    QTest::mouseClick(Najdi(*o, "Start"), Qt::LeftButton);
+    QCOMPARE(o.W->focusWidget(), o.W->centralWidget());
+  }
+
   void zavreni_data() {
     QTest::addColumn<int>("stav");
     QTest::addColumn<bool>("zavre");
