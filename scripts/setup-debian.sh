@@ -9,7 +9,7 @@ what=${1:-test}
 run_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  fonts-liberation qt6-wayland
+  fonts-liberation qt6-wayland qt6-translations-l10n
 )
 test_pkgs=(
   xvfb xauth xdotool x11-utils imagemagick

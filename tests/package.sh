@@ -43,7 +43,7 @@ if grep -q '^E: ' <<<"$lint"; then problem "lintian found errors"; fi
 
 field() { dpkg-deb --field "$deb" "$1"; }
 grep -q 'libc6' <<<"$(field Depends)" || problem "Depends not computed from the binary: $(field Depends)"
-[ "$(field Recommends)" = qt6-wayland ] || problem "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || problem "Recommends: $(field Recommends)"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
