@@ -76,8 +76,8 @@ struct TPlochaTest {
     return Najdi(*W, jmeno)->grab().toImage().pixel(3, 3) & 0xFFFFFF;
   }
   int Kostka(int i) {
-    const QImage img = Najdi<QLabel>(*W, qPrintable(QStringLiteral("FObrazky%1").arg(i)))
-                           ->pixmap(Qt::ReturnByValue).toImage();
+    const QImage img =
+        Najdi<TImage>(*W, qPrintable(QStringLiteral("FObrazky%1").arg(i)))->Picture().toImage();
     int cernych = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) cernych += qGray(img.pixel(x, y)) < 128;

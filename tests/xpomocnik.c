@@ -2,8 +2,9 @@
 /* A little X client for the end-to-end tests: does what a window manager or a watching person
  * would.
  *   xpomocnik close WIN        ask the window to close (WM_DELETE_WINDOW), as a close box does
- *   xpomocnik top WIN          y of the dice row's top edge in the window (below the menu bar)
- *   xpomocnik dice WIN TOP     the pips shown by the three dice, e.g. "4 4 4"
+ *   xpomocnik top WIN [SCALE]  the menu bar's height: where the dice row starts, less its place
+ *   xpomocnik dice WIN TOP [SCALE]  the pips shown by the three dice, e.g. "4 4 4"
+ *   xpomocnik grey WIN X Y W H  how many pixels of the box are neither black nor white
  *   xpomocnik pixel WIN X Y    the colour at (X, Y) as "r g b" */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -32,23 +33,39 @@ int main(int argc, char** argv) {
     XSendEvent(d, w, False, NoEventMask, &e);
     XSync(d, False);
   } else if (!strcmp(argv[1], "top")) {
-    XImage* img = XGetImage(d, w, 80, 0, 1, 200, AllPlanes, ZPixmap);
+    const int k = argc >= 4 ? atoi(argv[3]) : 1;
+    XImage* img = XGetImage(d, w, 80 * k, 0, 1, 200 * k, AllPlanes, ZPixmap);
     if (!img) return 5;
     int y = 0;
-    while (y < 200 && Pixel(img, 0, y) != 0xFFFFFF) ++y;
-    printf("%d\n", y < 200 ? y - 60 : -1);
+    while (y < 200 * k && Pixel(img, 0, y) != 0xFFFFFF) ++y;
+    printf("%d\n", y < 200 * k ? y - 60 * k : -1);
     XDestroyImage(img);
   } else if (!strcmp(argv[1], "dice") && argc >= 4) {
     const int top = atoi(argv[3]);
+    const int k = argc >= 5 ? atoi(argv[4]) : 1;
+    const long disc = 707L * k * k;
     for (int i = 0; i < 3; ++i) {
-      XImage* img = XGetImage(d, w, 75 + 200 * i, 60 + top, 150, 150, AllPlanes, ZPixmap);
+      XImage* img = XGetImage(d, w, k * (75 + 200 * i), k * 60 + top, 150 * k, 150 * k, AllPlanes,
+                              ZPixmap);
       if (!img) return 5;
       long black = 0;
-      for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < 150; ++x) black += Pixel(img, x, y) == 0;
-      printf(i < 2 ? "%ld " : "%ld\n", (black + 353) / 707);
+      for (int y = 0; y < 150 * k; ++y)
+        for (int x = 0; x < 150 * k; ++x) black += Pixel(img, x, y) == 0;
+      printf(i < 2 ? "%ld " : "%ld\n", (black + disc / 2) / disc);
       XDestroyImage(img);
     }
+  } else if (!strcmp(argv[1], "grey") && argc >= 7) {
+    const int bw = atoi(argv[5]), bh = atoi(argv[6]);
+    XImage* img = XGetImage(d, w, atoi(argv[3]), atoi(argv[4]), bw, bh, AllPlanes, ZPixmap);
+    if (!img) return 5;
+    long grey = 0;
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        const unsigned long p = Pixel(img, x, y);
+        grey += p != 0 && p != 0xFFFFFF;
+      }
+    printf("%ld\n", grey);
+    XDestroyImage(img);
   } else if (!strcmp(argv[1], "pixel") && argc >= 5) {
     XImage* img = XGetImage(d, w, atoi(argv[3]), atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
     if (!img) return 5;

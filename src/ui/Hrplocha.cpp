@@ -68,7 +68,7 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(*FKostky[i]));
   }
   for (int i = 0; i < 3; ++i) {
-    auto* obrazek = new QLabel(ui.centralwidget);
+    auto* obrazek = new TImage(ui.centralwidget);
     obrazek->setObjectName(QStringLiteral("FObrazky%1").arg(i));
     obrazek->setAccessibleName(QStringLiteral("Kostka %1").arg(i + 1));
     obrazek->setGeometry(75 + 200 * i, 60, 150, 150);
@@ -212,7 +212,7 @@ void TPlocha::Povol(TOvladac ovladac, bool povolen) {
   w->setEnabled(povolen);
 }
 
-void TPlocha::UkazKostku(int i, int tvar) { FObrazky[i]->setPixmap(FObrazyKostek[tvar]); }
+void TPlocha::UkazKostku(int i, int tvar) { FObrazky[i]->SetPicture(FObrazyKostek[tvar]); }
 
 void TPlocha::Vykresli() {
   // Paint now rather than when the event loop next runs, and make sure the display server

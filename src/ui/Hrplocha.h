@@ -21,6 +21,7 @@ class Plocha;
 
 namespace zorvan {
 
+class TImage;
 class TKlavesnice;
 
 // The timer as a measurement expects it: switching it on from off waits one full interval,
@@ -85,7 +86,7 @@ class TPlocha : public QMainWindow, private TOkno {
   std::unique_ptr<Ui::Plocha> FUi;
   std::array<std::unique_ptr<TKostka>, 6> FKostky;
   std::array<QPixmap, 6> FObrazyKostek;  // prepared once; a throw only hands one over
-  std::array<QLabel*, 3> FObrazky{};
+  std::array<TImage*, 3> FObrazky{};
   std::unique_ptr<TCasovac> FCasovac;
   TKlavesnice& FKlavesnice;
   bool FVycentrovano = false;

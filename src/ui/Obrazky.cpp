@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Obrazky.h"
 
+#include <QPainter>
+
 #include <cstring>
 
 namespace zorvan {
@@ -10,6 +12,17 @@ QImage NaObrazek(const TBitmap& b) {
   obr.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
   for (int y = 0; y < b.Height(); ++y) std::memcpy(obr.scanLine(y), b.Radek(y), b.Rozpeti());
   return obr;
+}
+
+void TImage::SetPicture(const QPixmap& obrazek) {
+  FObrazek = obrazek;  // shared, not copied: a throw costs no allocation
+  update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  QPainter malir(this);
+  malir.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  malir.drawPixmap(QRect(QPoint(0, 0), FObrazek.deviceIndependentSize().toSize()), FObrazek);
 }
 
 TBitmap HlavniIkona() {

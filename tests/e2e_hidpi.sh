@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# At a scale factor of 2 the window keeps its layout and the dice stay sharp: the 1-bit faces
+# are doubled pixel for pixel, never smoothed.
+# Usage: e2e_hidpi.sh ZORVAN XPOMOCNIK [SCREENSHOT]
+set -euo pipefail
+zorvan=$1
+pom=$2
+. "$(dirname "$0")/xvfb.sh"
+e2e_init
+start_xvfb 1600x1300x24
+export QT_SCALE_FACTOR=2
+
+"$zorvan" >"$work/zorvan.log" 2>&1 &
+zpid=$!
+win=$(main_window)
+[ -n "$win" ] || fail "no window"
+for _ in $(seq 100); do top=$("$pom" top "$win" 2); [ "$top" -ge 0 ] && break; sleep 0.05; done
+[ "$top" -ge 0 ] || fail "dice not found at twice their place"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window ${WIDTH}x${HEIGHT}, menu bar $top px"
+[ "$WIDTH" -eq 1384 ] || fail "width $WIDTH, not twice 692"
+read -r a b c < <("$pom" dice "$win" "$top" 2)
+echo "faces: $a $b $c"
+for v in $a $b $c; do [ "$v" -ge 1 ] && [ "$v" -le 6 ] || fail "a die shows no face at twice its size"; done
+for i in 0 1 2; do
+  grey=$("$pom" grey "$win" $((2 * (75 + 200 * i))) $((120 + top)) 300 300)
+  [ "$grey" -eq 0 ] || fail "$grey smoothed pixels in die $((i + 1))"
+done
+[ -n "${3:-}" ] && import -window "$win" "$3"
+close_and_wait
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "1 passed, 0 failed"
