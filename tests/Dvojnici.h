@@ -67,10 +67,14 @@ class TZaznam final : public TOkno {
     Deje << QStringLiteral("Barva=%1").arg(b, 6, 16, QLatin1Char('0'));
   }
   void Povol(TOvladac o, bool p) override { Deje << Jmeno(o) + (p ? "+" : "-"); }
-  void UkazKostku(int i, int tvar) override { Deje << QStringLiteral("Kostka%1=%2").arg(i).arg(tvar); }
+  void UkazKostku(int i, int tvar) override {
+    Deje << QStringLiteral("Kostka%1=%2").arg(i).arg(tvar);
+  }
   void Vykresli() override { Deje << "Vykresli"; }
   void Casovac(bool z) override { Deje << (z ? "Casovac+" : "Casovac-"); }
-  void IntervalCasovace(std::uint32_t ms) override { Deje << QStringLiteral("Interval=%1").arg(ms); }
+  void IntervalCasovace(std::uint32_t ms) override {
+    Deje << QStringLiteral("Interval=%1").arg(ms);
+  }
   void KlavesovyFiltr(bool p) override { Deje << (p ? "Filtr+" : "Filtr-"); }
   bool Ukladat() override {
     Deje << "Ukladat?";

@@ -73,7 +73,8 @@ class TestKostka : public QObject {
     QCOMPARE(int(oblasti.size()), hodnota);
     for (const auto& o : oblasti) {
       const QPoint stred((o.MinX + o.MaxX + 1) / 2, (o.MinY + o.MaxY + 1) / 2);
-      QVERIFY2(oka.contains(stred), qPrintable(QStringLiteral("%1,%2").arg(stred.x()).arg(stred.y())));
+      QVERIFY2(oka.contains(stred),
+               qPrintable(QStringLiteral("%1,%2").arg(stred.x()).arg(stred.y())));
       QCOMPARE(o.MinX, stred.x() - 15);
       QCOMPARE(o.MaxX, stred.x() + 14);
       QCOMPARE(o.MinY, stred.y() - 15);

@@ -8,9 +8,9 @@ using namespace zorvan;
 
 namespace {
 
-const QStringList kZacatek = {"Ukladat?", "Ukladat-", "Start-", "Nastaveni1-", "Trojice+",
-                              "Stop+", "AktCas=", "CasMin=", "CasPrum=", "CasMax=",
-                              "PocNeusp=", "PocUsp=", "Barva=ffffff", "Trefa="};
+const QStringList kZacatek = {"Ukladat?",  "Ukladat-", "Start-",       "Nastaveni1-", "Trojice+",
+                              "Stop+",     "AktCas=",  "CasMin=",      "CasPrum=",    "CasMax=",
+                              "PocNeusp=", "PocUsp=",  "Barva=ffffff", "Trefa="};
 
 QStringList Hod(int a, int b, int c) {
   return {QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
@@ -23,7 +23,8 @@ QStringList Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
               : QStringList{"Trefa=NETREFIL", "Barva=0000ff"});
   d << "AktCas=" + casy[0] << "CasMin=" + casy[1] << "CasPrum=" + casy[2] << "CasMax=" + casy[3];
   d << QStringLiteral("PocUsp=%1").arg(usp) << QStringLiteral("PocNeusp=%1").arg(neusp);
-  d << "Ukladat?" << "Casovac+";
+  d << "Ukladat?"
+    << "Casovac+";
   return d;
 }
 
@@ -39,9 +40,9 @@ class TestMereni : public QObject {
     TRucniHodiny hodiny;
     gen.Pridej({8, 13, 20, 77});
     TMereni m(okno, gen, hodiny);
-    QCOMPARE(okno.Deje, (QStringList{"Kostka0=2", "Kostka1=1", "Kostka2=2", "Casovac-",
-                                     "Interval=750", "AktCas=", "CasMin=", "CasPrum=", "CasMax=",
-                                     "PocNeusp=", "PocUsp="}));
+    QCOMPARE(okno.Deje,
+             (QStringList{"Kostka0=2", "Kostka1=1", "Kostka2=2", "Casovac-", "Interval=750",
+                          "AktCas=", "CasMin=", "CasPrum=", "CasMax=", "PocNeusp=", "PocUsp="}));
     QCOMPARE(gen.Tahu, 4);
     QCOMPARE(m.Mez(), 77u % 40);
     QCOMPARE(m.Tiky(), 0u);

@@ -57,9 +57,14 @@ class TestPlatform : public QObject {
   // The published first outputs of xoshiro256** from the state {1, 2, 3, 4}, top 31 bits.
   void xoshiroReferencni() {
     TXoshiro g({1, 2, 3, 4});
-    const std::uint64_t ref[] = {11520ull, 0ull, 1509978240ull, 1215971899390074240ull,
-                                 1216172134540287360ull, 607988272756665600ull,
-                                 16172922978634559625ull, 8476171486693032832ull};
+    const std::uint64_t ref[] = {11520ull,
+                                 0ull,
+                                 1509978240ull,
+                                 1215971899390074240ull,
+                                 1216172134540287360ull,
+                                 607988272756665600ull,
+                                 16172922978634559625ull,
+                                 8476171486693032832ull};
     for (auto r : ref) QCOMPARE(g.Lrand(), static_cast<std::int32_t>(r >> 33));
   }
 
@@ -93,7 +98,9 @@ class TestPlatform : public QObject {
     QCOMPARE(ZUtf8(NaUtf8(cesky)), cesky);
     QCOMPARE(NaUtf8(u"ř"), std::string("\xC5\x99"));
     QCOMPARE(NaUtf8(std::u16string(1, char16_t(0xD800))), std::string("\xEF\xBF\xBD"));
-    QCOMPARE(ZUtf8("a\xFF" "b"), std::u16string(u"a\uFFFDb"));
+    QCOMPARE(ZUtf8("a\xFF"
+                   "b"),
+             std::u16string(u"a\uFFFDb"));
     QCOMPARE(ZUtf8("\xC0\x80"), std::u16string(u"\uFFFD\uFFFD"));  // overlong
   }
 
@@ -101,11 +108,16 @@ class TestPlatform : public QObject {
     QTest::addColumn<int>("hodnota");
     QTest::addColumn<QString>("pripona");
     QTest::addColumn<QString>("text");
-    QTest::newRow("0 ms") << 0 << " ms" << "0 ms";
-    QTest::newRow("412 ms") << 412 << " ms" << "412 ms";
-    QTest::newRow("min") << std::numeric_limits<int>::min() << " ms" << "-2147483648 ms";
-    QTest::newRow("max") << std::numeric_limits<int>::max() << "" << "2147483647";
-    QTest::newRow("truncated") << -2147483647 << " ms and more" << "-2147483647 ms ";
+    QTest::newRow("0 ms") << 0 << " ms"
+                          << "0 ms";
+    QTest::newRow("412 ms") << 412 << " ms"
+                            << "412 ms";
+    QTest::newRow("min") << std::numeric_limits<int>::min() << " ms"
+                         << "-2147483648 ms";
+    QTest::newRow("max") << std::numeric_limits<int>::max() << ""
+                         << "2147483647";
+    QTest::newRow("truncated") << -2147483647 << " ms and more"
+                               << "-2147483647 ms ";
   }
   void formatI() {
     QFETCH(int, hodnota);
@@ -141,8 +153,8 @@ class TestPlatform : public QObject {
     TBitmap kopie = b;
     b.Canvas().Brush.Color = clBlack;
     b.Canvas().FloodFill(1, 2, clBlack, fsBorder);
-    QCOMPARE(Obraz(b), (QStringList{"###....", "###....", "####...", "####...", "####...",
-                                    "......."}));
+    QCOMPARE(Obraz(b),
+             (QStringList{"###....", "###....", "####...", "####...", "####...", "......."}));
     kopie.Canvas().Brush.Color = clBlack;
     kopie.Canvas().FloodFill(0, 0, clBlack, fsBorder);  // on the border: nothing
     QCOMPARE(Obraz(kopie), kresba);

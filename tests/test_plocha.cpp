@@ -67,7 +67,8 @@ struct TPlochaTest {
     QStringList s;
     for (const char* j : {"Start", "Trojice", "Stop", "Ukladat"})
       s << QString::fromLatin1(j) + (Povoleno(j) ? "+" : "-");
-    s << QStringLiteral("Nastaveni1") + (Najdi<QMenu>(*W, "Nastaveni1")->menuAction()->isEnabled() ? "+" : "-");
+    s << QStringLiteral("Nastaveni1") +
+             (Najdi<QMenu>(*W, "Nastaveni1")->menuAction()->isEnabled() ? "+" : "-");
     s << (W->Casovac().Enabled() ? "timer on" : "timer off");
     return s.join(' ');
   }
@@ -100,8 +101,8 @@ class TestPlocha : public QObject {
     QCOMPARE(o.Kostka(0), 1);
     QCOMPARE(o.Kostka(1), 2);
     QCOMPARE(o.Kostka(2), 3);
-    for (const char* j : {"AktCas", "CasMin", "CasPrum", "CasMax", "PocUsp", "PocNeusp", "Trefa",
-                          "Soubor"})
+    for (const char* j :
+         {"AktCas", "CasMin", "CasPrum", "CasMax", "PocUsp", "PocNeusp", "Trefa", "Soubor"})
       QVERIFY2(Text(w, j).isEmpty(), j);
     QCOMPARE(o.Barva("Trefa"), qRgb(255, 255, 255) & 0xFFFFFF);
     QCOMPARE(Text(w, "Label5"), QStringLiteral("Čas:"));
@@ -112,11 +113,11 @@ class TestPlocha : public QObject {
 
     // The designed places, and the menu.
     const QList<std::pair<const char*, QRect>> mista = {
-        {"Label1", {152, 513, 0, 13}}, {"Trojice", {312, 464, 75, 25}},
-        {"Start", {200, 464, 75, 25}}, {"Stop", {424, 464, 75, 25}},
-        {"Soubor", {200, 511, 299, 21}}, {"Vyber", {520, 508, 75, 25}},
-        {"Trefa", {265, 256, 170, 26}}, {"BoxStatist", {225, 288, 250, 153}},
-        {"FObrazky0", {75, 60, 150, 150}}, {"FObrazky1", {275, 60, 150, 150}},
+        {"Label1", {152, 513, 0, 13}},      {"Trojice", {312, 464, 75, 25}},
+        {"Start", {200, 464, 75, 25}},      {"Stop", {424, 464, 75, 25}},
+        {"Soubor", {200, 511, 299, 21}},    {"Vyber", {520, 508, 75, 25}},
+        {"Trefa", {265, 256, 170, 26}},     {"BoxStatist", {225, 288, 250, 153}},
+        {"FObrazky0", {75, 60, 150, 150}},  {"FObrazky1", {275, 60, 150, 150}},
         {"FObrazky2", {475, 60, 150, 150}}, {"Label5", {304, 230, 0, 20}}};
     for (const auto& [jmeno, r] : mista) {
       const QRect g = Najdi(w, jmeno)->geometry();
@@ -186,9 +187,10 @@ class TestPlocha : public QObject {
     QCOMPARE(o.Stav(), QStringLiteral("Start+ Trojice- Stop- Ukladat+ Nastaveni1+ timer off"));
     QFile f(soubor);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("Netrefil:\t287 ms\r\nTrefil:\t412 ms\r\nMin:\t412 ms\r\n"
-                                     "Prum:\t412 ms\r\nMax:\t412 ms\r\n"
-                                     "Pocet uspesnych pokusu:\t1\r\nPocet neuspesnych pokusu:\t1\r\n"));
+    QCOMPARE(f.readAll(),
+             QByteArray("Netrefil:\t287 ms\r\nTrefil:\t412 ms\r\nMin:\t412 ms\r\n"
+                        "Prum:\t412 ms\r\nMax:\t412 ms\r\n"
+                        "Pocet uspesnych pokusu:\t1\r\nPocet neuspesnych pokusu:\t1\r\n"));
     // Idle again: the key confirms nothing.
     o.Klavesa('p');
     QCOMPARE(Text(*o, "PocUsp"), QStringLiteral("1"));
@@ -327,10 +329,10 @@ class TestPlocha : public QObject {
     for (int v : navrh) o4 << v + 4;
     QTest::newRow("700") << 700 << navrh;
     QTest::newRow("708") << 708 << o4;
-    QTest::newRow("701") << 701
-                         << QList<int>{75, 275, 475, 265, 304, 350, 225, 313, 201, 425, 201, 33, 153, 521};
-    QTest::newRow("1000") << 1000
-                          << QList<int>{225, 425, 625, 415, 454, 500, 375, 462, 350, 574, 350, 182, 302, 670};
+    QTest::newRow("701") << 701 << QList<int>{75,  275, 475, 265, 304, 350, 225,
+                                              313, 201, 425, 201, 33,  153, 521};
+    QTest::newRow("1000") << 1000 << QList<int>{225, 425, 625, 415, 454, 500, 375,
+                                                462, 350, 574, 350, 182, 302, 670};
     QTest::newRow("500") << 500 << navrh;
     QTest::newRow("20") << 20 << navrh;
   }
@@ -342,9 +344,9 @@ class TestPlocha : public QObject {
     o.W->resize(W - 8, o.W->height());
     QCoreApplication::processEvents();
     QList<int> leve;
-    for (const char* j : {"FObrazky0", "FObrazky1", "FObrazky2", "Trefa", "Label5", "AktCas",
-                          "BoxStatist", "Trojice", "Start", "Stop", "Soubor", "Ukladat", "Label1",
-                          "Vyber"})
+    for (const char* j :
+         {"FObrazky0", "FObrazky1", "FObrazky2", "Trefa", "Label5", "AktCas", "BoxStatist",
+          "Trojice", "Start", "Stop", "Soubor", "Ukladat", "Label1", "Vyber"})
       leve << Najdi(*o, j)->x();
     QTEST(leve, "leve");
     QCOMPARE(Najdi(*o, "Trefa")->y(), 256);
@@ -360,8 +362,7 @@ class TestPlocha : public QObject {
     TModalni modalni;
     o.Gen.Pridej({1, 2, 3});
     o.Klik("Start");
-    QCOMPARE(modalni.Zpravy,
-             QStringList{"Chyba při otevírání souboru|Soubor nelze otevřít.|0"});
+    QCOMPARE(modalni.Zpravy, QStringList{"Chyba při otevírání souboru|Soubor nelze otevřít.|0"});
     QVERIFY(!Najdi<QCheckBox>(*o, "Ukladat")->isChecked());
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
   }

@@ -15,7 +15,9 @@ QByteArray Obsah(const QString& cesta) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
-std::u16string U(const QString& s) { return s.toStdU16String(); }
+std::u16string U(const QString& s) {
+  return s.toStdU16String();
+}
 
 }  // namespace
 
@@ -115,8 +117,8 @@ class TestVysledky : public QObject {
     s.M->StartClick();
     const QStringList d = s.Okno.Vezmi();
     QCOMPARE(d.mid(0, 5), (QStringList{"Ukladat?", "Soubor?",
-                                        "Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0",
-                                        "Odskrtni", "Ukladat-"}));
+                                       "Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0",
+                                       "Odskrtni", "Ukladat-"}));
     QVERIFY(d.endsWith("Casovac+"));
     s.M->TrojiceClick();
     s.M->StopClick();

@@ -12,7 +12,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-static unsigned long Pixel(XImage* img, int x, int y) { return XGetPixel(img, x, y) & 0xFFFFFF; }
+static unsigned long Pixel(XImage* img, int x, int y) {
+  return XGetPixel(img, x, y) & 0xFFFFFF;
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
@@ -45,8 +47,8 @@ int main(int argc, char** argv) {
     const int k = argc >= 5 ? atoi(argv[4]) : 1;
     const long disc = 707L * k * k;
     for (int i = 0; i < 3; ++i) {
-      XImage* img = XGetImage(d, w, k * (75 + 200 * i), k * 60 + top, 150 * k, 150 * k, AllPlanes,
-                              ZPixmap);
+      XImage* img =
+          XGetImage(d, w, k * (75 + 200 * i), k * 60 + top, 150 * k, 150 * k, AllPlanes, ZPixmap);
       if (!img) return 5;
       long black = 0;
       for (int y = 0; y < 150 * k; ++y)

@@ -11,8 +11,18 @@ TRozlozeni Rozmisti(int W, int sirkaTrefy, int sirkaBoxu, int sirkaTrojice) {
   const int b = std::max((W - sirkaTrefy) / 2, 265);
   const int c = std::max((W - sirkaBoxu) / 2, 225);
   const int d = std::max((W - sirkaTrojice) / 2, 312);
-  return TRozlozeni{{a, a + 200, a + 400}, b, b + 39, b + 85, c,
-                    d, d - 112, d + 112, d - 112, d - 280, d - 160, d + 208};
+  return TRozlozeni{{a, a + 200, a + 400},
+                    b,
+                    b + 39,
+                    b + 85,
+                    c,
+                    d,
+                    d - 112,
+                    d + 112,
+                    d - 112,
+                    d - 280,
+                    d - 160,
+                    d + 208};
 }
 
 }  // namespace zorvan

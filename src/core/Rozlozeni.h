@@ -17,6 +17,8 @@ struct TRozlozeni {
 TRozlozeni Rozmisti(int sirkaOkna, int sirkaTrefy, int sirkaBoxu, int sirkaTrojice);
 
 // The outer width for a client width, with the 4-pixel frame the layout was designed against.
-constexpr int VnejsiSirka(int sirkaKlienta) { return sirkaKlienta + 8; }
+constexpr int VnejsiSirka(int sirkaKlienta) {
+  return sirkaKlienta + 8;
+}
 
 }  // namespace zorvan

@@ -15,9 +15,15 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clRed = 0x0000FF;
 
-constexpr int Cervena(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int Zelena(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int Modra(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int Cervena(TColor c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int Zelena(TColor c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int Modra(TColor c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 enum TFillStyle { fsSurface = 0, fsBorder = 1 };
 
@@ -76,7 +82,9 @@ class TBitmap {
   static bool JeCerna(TColor c) { return Cervena(c) + Zelena(c) + Modra(c) < 3 * 128; }
 
   // Row y packed most significant bit first, a set bit black, (Width + 7) / 8 bytes.
-  const std::uint8_t* Radek(int y) const { return FBity.data() + static_cast<std::size_t>(y) * Rozpeti(); }
+  const std::uint8_t* Radek(int y) const {
+    return FBity.data() + static_cast<std::size_t>(y) * Rozpeti();
+  }
   std::size_t Rozpeti() const { return (static_cast<std::size_t>(FSirka) + 7) / 8; }
 
  private:

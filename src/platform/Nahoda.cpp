@@ -11,7 +11,9 @@ namespace zorvan {
 
 namespace {
 
-constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 // splitmix64 spreads a poor seed over the whole state.
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -44,8 +46,8 @@ TXoshiro TXoshiro::ZEntropie() {
   }
   if (mame < sizeof stav) {
     // No entropy source: the clock still keeps two runs apart.
-    std::uint64_t s = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t s =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (auto& w : stav) w ^= SplitMix(s);
   }
   return TXoshiro(stav);

@@ -68,7 +68,9 @@ std::u16string ZUtf8(std::string_view text) {
   return ven;
 }
 
-std::u16string ZAscii(std::string_view text) { return {text.begin(), text.end()}; }
+std::u16string ZAscii(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 std::size_t FormatI(TTextBuf& buf, std::int32_t hodnota, std::string_view pripona) {
   const auto [konec, chyba] = std::to_chars(buf.data(), buf.data() + buf.size() - 1, hodnota);

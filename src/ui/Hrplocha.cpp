@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Hrplocha.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -44,8 +44,7 @@ constexpr int kVyskaKlienta = 554;
 
 }  // namespace
 
-TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice,
-                 QWidget* vlastnik)
+TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice, QWidget* vlastnik)
     : QMainWindow(vlastnik), FUi(std::make_unique<Ui::Plocha>()), FKlavesnice(klavesnice) {
   FUi->setupUi(this);
   auto& ui = *FUi;
@@ -80,7 +79,8 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   connect(FCasovac->Timer(), &QTimer::timeout, this, [this] { Chran([this] { Tik(); }); });
 
   const auto spoj = [this](auto* zdroj, auto signal, void (TPlocha::*obsluha)()) {
-    connect(zdroj, signal, this, [this, obsluha] { Chran([this, obsluha] { (this->*obsluha)(); }); });
+    connect(zdroj, signal, this,
+            [this, obsluha] { Chran([this, obsluha] { (this->*obsluha)(); }); });
   };
   spoj(ui.Start, &QPushButton::clicked, &TPlocha::StartClick);
   spoj(ui.Trojice, &QPushButton::clicked, &TPlocha::TrojiceClick);
@@ -110,11 +110,21 @@ TPlocha::~TPlocha() {
   for (auto& k : FKostky) k.reset();
 }
 
-void TPlocha::Tik() { FMereni->Tik(); }
-void TPlocha::StartClick() { FMereni->StartClick(); }
-void TPlocha::TrojiceClick() { FMereni->TrojiceClick(); }
-void TPlocha::StopClick() { FMereni->StopClick(); }
-void TPlocha::Konec1Click() { close(); }
+void TPlocha::Tik() {
+  FMereni->Tik();
+}
+void TPlocha::StartClick() {
+  FMereni->StartClick();
+}
+void TPlocha::TrojiceClick() {
+  FMereni->TrojiceClick();
+}
+void TPlocha::StopClick() {
+  FMereni->StopClick();
+}
+void TPlocha::Konec1Click() {
+  close();
+}
 
 void TPlocha::closeEvent(QCloseEvent* udalost) {
   // No closing while a measurement runs, also while a triple is held.
@@ -164,8 +174,8 @@ void TPlocha::VyberClick() {
   // Qt's own dialog behaves the same on every desktop; no overwrite prompt, no suffix added.
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters({QStringLiteral("Textové soubory (*.txt)"),
-                         QStringLiteral("Všechny soubory (*.*)")});
+  dialog.setNameFilters(
+      {QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")});
   dialog.selectNameFilter(QStringLiteral("Textové soubory (*.txt)"));
   const bool prijato = dialog.exec() == QDialog::Accepted;
   const QStringList soubory = dialog.selectedFiles();
@@ -186,7 +196,9 @@ void TPlocha::NastavPopisek(TPopisek popisek, std::u16string_view text) {
   l->adjustSize();
 }
 
-void TPlocha::NastavTrefu(std::u16string_view text) { FUi->Trefa->setText(Q(text)); }
+void TPlocha::NastavTrefu(std::u16string_view text) {
+  FUi->Trefa->setText(Q(text));
+}
 
 void TPlocha::NastavBarvuTrefy(TColor barva) {
   // A style sheet, since styles may ignore the palette of a read-only edit.
@@ -212,18 +224,25 @@ void TPlocha::Povol(TOvladac ovladac, bool povolen) {
   w->setEnabled(povolen);
 }
 
-void TPlocha::UkazKostku(int i, int tvar) { FObrazky[i]->SetPicture(FObrazyKostek[tvar]); }
+void TPlocha::UkazKostku(int i, int tvar) {
+  FObrazky[i]->SetPicture(FObrazyKostek[tvar]);
+}
 
 void TPlocha::Vykresli() {
   // Paint now rather than when the event loop next runs, and make sure the display server
   // holds the pixels, so that the onset time taken next is when the faces became visible.
   const QRect oblast = FObrazky[0]->geometry().united(FObrazky[2]->geometry());
   FUi->centralwidget->repaint(oblast);
-  if (FSpojeniX) std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
+  if (FSpojeniX)
+    std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
 }
 
-void TPlocha::Casovac(bool zapnuty) { FCasovac->SetEnabled(zapnuty); }
-void TPlocha::IntervalCasovace(std::uint32_t ms) { FCasovac->SetInterval(ms); }
+void TPlocha::Casovac(bool zapnuty) {
+  FCasovac->SetEnabled(zapnuty);
+}
+void TPlocha::IntervalCasovace(std::uint32_t ms) {
+  FCasovac->SetInterval(ms);
+}
 
 void TPlocha::KlavesovyFiltr(bool pripojen) {
   if (pripojen)
@@ -232,9 +251,15 @@ void TPlocha::KlavesovyFiltr(bool pripojen) {
     FKlavesnice.OdpojNahled();
 }
 
-bool TPlocha::Ukladat() { return FUi->Ukladat->isChecked(); }
-void TPlocha::OdskrtniUkladat() { FUi->Ukladat->setChecked(false); }
-std::u16string TPlocha::Soubor() { return U(FUi->Soubor->text()); }
+bool TPlocha::Ukladat() {
+  return FUi->Ukladat->isChecked();
+}
+void TPlocha::OdskrtniUkladat() {
+  FUi->Ukladat->setChecked(false);
+}
+std::u16string TPlocha::Soubor() {
+  return U(FUi->Soubor->text());
+}
 
 void TPlocha::ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
                           unsigned priznaky) {

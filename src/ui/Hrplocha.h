@@ -60,7 +60,7 @@ class TPlocha : public QMainWindow, private TOkno {
   void Tik();
 
  protected:
-  void closeEvent(QCloseEvent* udalost) override;  // FormClose
+  void closeEvent(QCloseEvent* udalost) override;    // FormClose
   void resizeEvent(QResizeEvent* udalost) override;  // FormResize
   void showEvent(QShowEvent* udalost) override;
 

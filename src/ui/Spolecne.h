@@ -17,7 +17,9 @@ namespace zorvan {
 inline QString Q(std::u16string_view t) {
   return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
 }
-inline std::u16string U(const QString& t) { return t.toStdU16String(); }
+inline std::u16string U(const QString& t) {
+  return t.toStdU16String();
+}
 
 // Stands in for "MS Sans Serif" and "Tahoma": Liberation Sans has the metrics of the usual
 // Windows sans, so every designed caption fits its place. Heights are character pixels.

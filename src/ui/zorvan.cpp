@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     // Zorvan speaks Czech whatever the locale; so do Qt's own dialogs, where the translation
     // is installed.
     QTranslator cestina;
-    if (cestina.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (cestina.load(QStringLiteral("qtbase_cs"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       aplikace.installTranslator(&cestina);
     aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
     zorvan::TKlavesnice klavesnice;
