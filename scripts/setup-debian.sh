@@ -8,7 +8,7 @@ what=${1:-test}
 
 run_pkgs=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation qt6-wayland
 )
 test_pkgs=(

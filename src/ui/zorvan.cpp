@@ -1,7 +1,47 @@
 // SPDX-License-Identifier: MIT
-#include <cstdio>
+// Zorvan: measures visual reaction time.
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
-int main() {
-  std::puts("Zorvan: the window is not built yet; the measurement core and its tests are.");
-  return 0;
+#include "Hrplocha.h"
+#include "Klavesnice.h"
+#include "Obrazky.h"
+#include "Spolecne.h"
+
+namespace {
+
+// The last net: every handler runs guarded already, but nothing may unwind through Qt.
+class TAplikace final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* cil, QEvent* udalost) override {
+    bool vysledek = false;
+    zorvan::Chran([&] { vysledek = QApplication::notify(cil, udalost); });
+    return vysledek;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The title is the application's name, not its display name: Qt would append a display
+  // name to every window title.
+  QApplication::setApplicationName(QStringLiteral("Zorvan"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.zorvan.Zorvan"));
+  TAplikace aplikace(argc, argv);
+  try {
+    aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
+    zorvan::TKlavesnice klavesnice;
+    aplikace.installEventFilter(&klavesnice);
+    auto generator = zorvan::TXoshiro::ZEntropie();
+    zorvan::TSystemoveHodiny hodiny;
+    zorvan::TPlocha Plocha(generator, hodiny, klavesnice);
+    Plocha.show();
+    return aplikace.exec();
+  } catch (const std::exception& e) {
+    zorvan::ShowException(e);
+    // A failure must not look like success to a script.
+    return 1;
+  }
 }

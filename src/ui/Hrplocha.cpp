@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: MIT
+#include "Hrplocha.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+#include "Klavesnice.h"
+#include "Obrazky.h"
+#include "Rozlozeni.h"
+#include "Spolecne.h"
+#include "ui_Hrplocha.h"
+
+namespace zorvan {
+
+TCasovac::TCasovac(QObject* vlastnik) : FTimer(new QTimer(vlastnik)) {
+  // The coarse default may fire 5 % off the interval.
+  FTimer->setTimerType(Qt::PreciseTimer);
+}
+
+void TCasovac::SetEnabled(bool zapnuty) {
+  // QTimer::start() on a running timer restarts it; a running timer must go on unchanged.
+  if (zapnuty && !FTimer->isActive())
+    FTimer->start();
+  else if (!zapnuty)
+    FTimer->stop();
+}
+
+void TCasovac::SetInterval(std::uint32_t ms) {
+  FTimer->setInterval(static_cast<int>(std::min<std::uint32_t>(ms, 0x7FFFFFFF)));
+}
+
+namespace {
+
+constexpr int kSirkaKlienta = 692;
+constexpr int kVyskaKlienta = 554;
+
+}  // namespace
+
+TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice,
+                 QWidget* vlastnik)
+    : QMainWindow(vlastnik), FUi(std::make_unique<Ui::Plocha>()), FKlavesnice(klavesnice) {
+  FUi->setupUi(this);
+  auto& ui = *FUi;
+
+  // The form holds no pixel font sizes; these are the designed character heights.
+  setFont(Pismo(11));
+  for (QWidget* w : {static_cast<QWidget*>(ui.Label5), static_cast<QWidget*>(ui.AktCas),
+                     static_cast<QWidget*>(ui.Trefa)})
+    w->setFont(Pismo(16, true));
+  // Labels fit themselves to their text and keep their left edge.
+  for (QLabel* l : findChildren<QLabel*>()) l->adjustSize();
+  // Qt's check mark and its spacing are wider than the designed 100 pixels leave room for;
+  // the box may grow up to the file label beside it.
+  ui.Ukladat->resize(std::min(ui.Ukladat->sizeHint().width(), ui.Label1->x() - ui.Ukladat->x() - 2),
+                     ui.Ukladat->height());
+  NastavBarvuTrefy(clWhite);
+
+  for (int i = 0; i < 6; ++i) {
+    FKostky[i] = std::make_unique<TKostka>(i + 1, 150);
+    FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(*FKostky[i]));
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* obrazek = new QLabel(ui.centralwidget);
+    obrazek->setObjectName(QStringLiteral("FObrazky%1").arg(i));
+    obrazek->setAccessibleName(QStringLiteral("Kostka %1").arg(i + 1));
+    obrazek->setGeometry(75 + 200 * i, 60, 150, 150);
+    obrazek->show();
+    FObrazky[i] = obrazek;
+  }
+
+  FCasovac = std::make_unique<TCasovac>(this);
+  connect(FCasovac->Timer(), &QTimer::timeout, this, [this] { Chran([this] { Tik(); }); });
+
+  const auto spoj = [this](auto* zdroj, auto signal, void (TPlocha::*obsluha)()) {
+    connect(zdroj, signal, this, [this, obsluha] { Chran([this, obsluha] { (this->*obsluha)(); }); });
+  };
+  spoj(ui.Start, &QPushButton::clicked, &TPlocha::StartClick);
+  spoj(ui.Trojice, &QPushButton::clicked, &TPlocha::TrojiceClick);
+  spoj(ui.Stop, &QPushButton::clicked, &TPlocha::StopClick);
+  spoj(ui.Vyber, &QPushButton::clicked, &TPlocha::VyberClick);
+  spoj(ui.Konec1, &QAction::triggered, &TPlocha::Konec1Click);
+  spoj(ui.Nastavenintervalu1, &QAction::triggered, &TPlocha::Nastavenintervalu1Click);
+  spoj(ui.Nastaveniklavesy1, &QAction::triggered, &TPlocha::Nastaveniklavesy1Click);
+  spoj(ui.Oprogramu1, &QAction::triggered, &TPlocha::Oprogramu1Click);
+
+  // The offscreen platform answers for X11 too, without a connection.
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+      FSpojeniX = x11->connection();
+
+  FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), generator, hodiny);
+
+  // The client area lies below the menu bar.
+  resize(kSirkaKlienta, kVyskaKlienta + menuBar()->sizeHint().height());
+  ui.Start->setFocus();
+}
+
+TPlocha::~TPlocha() {
+  FKlavesnice.OdpojNahled();
+  FCasovac->SetEnabled(false);
+  FCasovac.reset();
+  for (auto& k : FKostky) k.reset();
+}
+
+void TPlocha::Tik() { FMereni->Tik(); }
+void TPlocha::StartClick() { FMereni->StartClick(); }
+void TPlocha::TrojiceClick() { FMereni->TrojiceClick(); }
+void TPlocha::StopClick() { FMereni->StopClick(); }
+void TPlocha::Konec1Click() { close(); }
+
+void TPlocha::closeEvent(QCloseEvent* udalost) {
+  // No closing while a measurement runs, also while a triple is held.
+  if (FUi->Stop->isEnabled())
+    udalost->ignore();
+  else
+    udalost->accept();
+}
+
+void TPlocha::showEvent(QShowEvent* udalost) {
+  QMainWindow::showEvent(udalost);
+  if (FVycentrovano) return;
+  FVycentrovano = true;
+  if (const QScreen* s = screen()) {
+    const QRect plocha = s->availableGeometry();
+    move(plocha.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2) +
+         QPoint(1, 1));
+  }
+}
+
+void TPlocha::resizeEvent(QResizeEvent* udalost) {
+  QMainWindow::resizeEvent(udalost);
+  Chran([this] { FormResize(); });
+}
+
+void TPlocha::FormResize() {
+  auto& ui = *FUi;
+  const TRozlozeni r = Rozmisti(VnejsiSirka(width()), ui.Trefa->width(), ui.BoxStatist->width(),
+                                ui.Trojice->width());
+  const auto posun = [](QWidget* w, int x) { w->move(x, w->y()); };
+  for (int i = 0; i < 3; ++i) posun(FObrazky[i], r.Obrazky[i]);
+  posun(ui.Trefa, r.Trefa);
+  posun(ui.Label5, r.Label5);
+  posun(ui.AktCas, r.AktCas);
+  posun(ui.BoxStatist, r.BoxStatist);
+  posun(ui.Trojice, r.Trojice);
+  posun(ui.Start, r.Start);
+  posun(ui.Stop, r.Stop);
+  posun(ui.Soubor, r.Soubor);
+  posun(ui.Ukladat, r.Ukladat);
+  posun(ui.Label1, r.Label1);
+  posun(ui.Vyber, r.Vyber);
+}
+
+void TPlocha::VyberClick() {
+  QFileDialog dialog(this);
+  // Qt's own dialog behaves the same on every desktop; no overwrite prompt, no suffix added.
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({QStringLiteral("Textové soubory (*.txt)"),
+                         QStringLiteral("Všechny soubory (*.*)")});
+  dialog.selectNameFilter(QStringLiteral("Textové soubory (*.txt)"));
+  const bool prijato = dialog.exec() == QDialog::Accepted;
+  const QStringList soubory = dialog.selectedFiles();
+  if (prijato && !soubory.isEmpty()) FUi->Soubor->setText(soubory.first());
+}
+
+void TPlocha::Nastavenintervalu1Click() {}
+void TPlocha::Nastaveniklavesy1Click() {}
+void TPlocha::Oprogramu1Click() {}
+
+// What the measurement does to this window.
+
+void TPlocha::NastavPopisek(TPopisek popisek, std::u16string_view text) {
+  auto& ui = *FUi;
+  QLabel* const popisky[] = {ui.AktCas, ui.CasMin, ui.CasPrum, ui.CasMax, ui.PocUsp, ui.PocNeusp};
+  QLabel* l = popisky[static_cast<int>(popisek)];
+  l->setText(Q(text));
+  l->adjustSize();
+}
+
+void TPlocha::NastavTrefu(std::u16string_view text) { FUi->Trefa->setText(Q(text)); }
+
+void TPlocha::NastavBarvuTrefy(TColor barva) {
+  // A style sheet, since styles may ignore the palette of a read-only edit.
+  FUi->Trefa->setStyleSheet(
+      QStringLiteral("QLineEdit { background-color: rgb(%1, %2, %3); color: black;"
+                     " border: 1px solid black; }")
+          .arg(Cervena(barva))
+          .arg(Zelena(barva))
+          .arg(Modra(barva)));
+}
+
+void TPlocha::Povol(TOvladac ovladac, bool povolen) {
+  auto& ui = *FUi;
+  if (ovladac == TOvladac::Nastaveni1) {
+    ui.Nastaveni1->menuAction()->setEnabled(povolen);
+    return;
+  }
+  QWidget* const ovladace[] = {ui.Start, ui.Stop, ui.Trojice, ui.Ukladat};
+  QWidget* w = ovladace[static_cast<int>(ovladac)];
+  // Qt would hand the focus of a disabled control to the next one, and keys typed next would
+  // land there; the window itself takes it instead, as nothing then receives them.
+  if (!povolen && w->hasFocus()) ui.centralwidget->setFocus();
+  w->setEnabled(povolen);
+}
+
+void TPlocha::UkazKostku(int i, int tvar) { FObrazky[i]->setPixmap(FObrazyKostek[tvar]); }
+
+void TPlocha::Vykresli() {
+  // Paint now rather than when the event loop next runs, and make sure the display server
+  // holds the pixels, so that the onset time taken next is when the faces became visible.
+  const QRect oblast = FObrazky[0]->geometry().united(FObrazky[2]->geometry());
+  FUi->centralwidget->repaint(oblast);
+  if (FSpojeniX) std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
+}
+
+void TPlocha::Casovac(bool zapnuty) { FCasovac->SetEnabled(zapnuty); }
+void TPlocha::IntervalCasovace(std::uint32_t ms) { FCasovac->SetInterval(ms); }
+
+void TPlocha::KlavesovyFiltr(bool pripojen) {
+  if (pripojen)
+    FKlavesnice.PripojNahled(this, [this](char16_t& k) { FMereni->FormKeyPress(k); });
+  else
+    FKlavesnice.OdpojNahled();
+}
+
+bool TPlocha::Ukladat() { return FUi->Ukladat->isChecked(); }
+void TPlocha::OdskrtniUkladat() { FUi->Ukladat->setChecked(false); }
+std::u16string TPlocha::Soubor() { return U(FUi->Soubor->text()); }
+
+void TPlocha::ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
+                          unsigned priznaky) {
+  MessageBox(this, text, titulek, priznaky);
+}
+
+}  // namespace zorvan

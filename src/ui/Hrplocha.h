@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The main window: the stage of a measurement.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include "Kostka.h"
+#include "Mereni.h"
+
+class QLabel;
+struct xcb_connection_t;
+
+namespace Ui {
+class Plocha;
+}
+
+namespace zorvan {
+
+class TKlavesnice;
+
+// The timer as a measurement expects it: switching it on from off waits one full interval,
+// switching it on while on, or off while off, changes nothing.
+class TCasovac {
+ public:
+  explicit TCasovac(QObject* vlastnik);
+  void SetEnabled(bool zapnuty);
+  bool Enabled() const { return FTimer->isActive(); }
+  void SetInterval(std::uint32_t ms);
+  QTimer* Timer() const { return FTimer; }
+
+ private:
+  QTimer* FTimer;
+};
+
+class TPlocha : public QMainWindow, private TOkno {
+  Q_OBJECT
+ public:
+  TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice,
+          QWidget* vlastnik = nullptr);
+  ~TPlocha() override;
+
+  TMereni& Mereni() { return *FMereni; }
+  const TCasovac& Casovac() const { return *FCasovac; }
+
+  // Handlers, named after their control and event.
+  void TrojiceClick();
+  void StopClick();
+  void StartClick();
+  void VyberClick();
+  void Konec1Click();
+  void Nastavenintervalu1Click();
+  void Oprogramu1Click();
+  void Nastaveniklavesy1Click();
+  void Tik();
+
+ protected:
+  void closeEvent(QCloseEvent* udalost) override;  // FormClose
+  void resizeEvent(QResizeEvent* udalost) override;  // FormResize
+  void showEvent(QShowEvent* udalost) override;
+
+ private:
+  void FormResize();
+
+  // TOkno
+  void NastavPopisek(TPopisek popisek, std::u16string_view text) override;
+  void NastavTrefu(std::u16string_view text) override;
+  void NastavBarvuTrefy(TColor barva) override;
+  void Povol(TOvladac ovladac, bool povolen) override;
+  void UkazKostku(int i, int tvar) override;
+  void Vykresli() override;
+  void Casovac(bool zapnuty) override;
+  void IntervalCasovace(std::uint32_t ms) override;
+  void KlavesovyFiltr(bool pripojen) override;
+  bool Ukladat() override;
+  void OdskrtniUkladat() override;
+  std::u16string Soubor() override;
+  void ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
+                   unsigned priznaky) override;
+
+  std::unique_ptr<Ui::Plocha> FUi;
+  std::array<std::unique_ptr<TKostka>, 6> FKostky;
+  std::array<QPixmap, 6> FObrazyKostek;  // prepared once; a throw only hands one over
+  std::array<QLabel*, 3> FObrazky{};
+  std::unique_ptr<TCasovac> FCasovac;
+  TKlavesnice& FKlavesnice;
+  bool FVycentrovano = false;
+  xcb_connection_t* FSpojeniX = nullptr;
+  std::unique_ptr<TMereni> FMereni;
+};
+
+}  // namespace zorvan
