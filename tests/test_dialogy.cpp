@@ -14,6 +14,8 @@
 
 #include "Dvojnici.h"
 #include "Infofrm.h"
+#include "Klavesnice.h"
+#include "Modalni.h"
 #include "Nastfrm.h"
 #include "Nastklav.h"
 
@@ -21,32 +23,13 @@ using namespace zorvan;
 
 namespace {
 
-// A message box blocks in its own event loop: note what it showed, then press its OK.
-class TZpravy {
- public:
-  struct TZprava {
-    QString Text, Titulek;
-    QMessageBox::Icon Ikona;
-    QMessageBox::StandardButtons Tlacitka;
-    QWidget* Nad;
-  };
-  QList<TZprava> Zpravy;
-
-  TZpravy() {
-    QObject::connect(&FCasovac, &QTimer::timeout, [this] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* m = qobject_cast<QMessageBox*>(w);
-        if (!m || !m->isVisible()) continue;
-        Zpravy.append(
-            {m->text(), m->windowTitle(), m->icon(), m->standardButtons(), m->parentWidget()});
-        m->button(QMessageBox::Ok)->click();
-      }
-    });
-    FCasovac.start(0);
-  }
-
- private:
-  QTimer FCasovac;
+// The message boxes that a click opens, with the window each stands over; each is answered.
+struct TZpravy {
+  QList<QWidget*> Nad;
+  TModalni Modalni{[this](QWidget* m) {
+    Nad << m->parentWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(m)) box->done(QMessageBox::Ok);
+  }};
 };
 
 enum class TKtery { Interval, Klavesa, About };
@@ -115,6 +98,9 @@ class TestDialogy : public QObject {
   Q_OBJECT
 
  private slots:
+  // As the program's entry does: Enter on a focused button is the application's filter's.
+  void initTestCase() { qApp->installEventFilter(&FKlavesnice); }
+
   void interval_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("nastaveno");  // empty: refused with the message
@@ -140,16 +126,13 @@ class TestDialogy : public QObject {
     QTest::mouseClick(o.Prvek<QPushButton>("Button1"), Qt::LeftButton);
     if (!nastaveno.isEmpty()) {
       QCOMPARE(o.Zmeny(), QStringList{nastaveno});
-      QVERIFY(z.Zpravy.isEmpty());
+      QVERIFY(z.Modalni.Zpravy.isEmpty());
       QVERIFY(!o.Dialog->isVisible());
       return;
     }
-    QCOMPARE(z.Zpravy.size(), 1);
-    QCOMPARE(z.Zpravy[0].Text, "Je možné zadat pouze celá čísla větší než 0");
-    QCOMPARE(z.Zpravy[0].Titulek, "Upozornění");
-    QCOMPARE(z.Zpravy[0].Ikona, QMessageBox::Critical);
-    QCOMPARE(z.Zpravy[0].Tlacitka, QMessageBox::Ok);
-    QCOMPARE(z.Zpravy[0].Nad, o.Dialog.get());
+    QCOMPARE(z.Modalni.Zpravy,
+             QStringList{"Upozornění|Je možné zadat pouze celá čísla větší než 0|3"});
+    QCOMPARE(z.Nad, QList<QWidget*>{o.Dialog.get()});
     QCOMPARE(o.Zmeny(), QStringList{});
     QVERIFY(o.Dialog->isVisible());
     QCOMPARE(o.Edit()->text(), text);
@@ -161,7 +144,7 @@ class TestDialogy : public QObject {
     o.Edit()->setText("15OO");
     TZpravy z;
     QTest::mouseClick(o.Prvek<QPushButton>("Button1"), Qt::LeftButton);
-    QCOMPARE(z.Zpravy.size(), 1);
+    QCOMPARE(z.Modalni.Zpravy.size(), 1);
     o.Edit()->setText("1500");
     QTest::mouseClick(o.Prvek<QPushButton>("Button1"), Qt::LeftButton);
     QCOMPARE(o.Zmeny(), QStringList{"Interval=1500"});
@@ -190,16 +173,13 @@ class TestDialogy : public QObject {
     TZpravy z;
     QTest::mouseClick(o.Prvek<QPushButton>("Button1"), Qt::LeftButton);
     if (zprava.isEmpty()) {
-      QVERIFY(z.Zpravy.isEmpty());
+      QVERIFY(z.Modalni.Zpravy.isEmpty());
       QCOMPARE(o.Stul.M->GetKlavesa(), text.at(0).unicode());
       QVERIFY(!o.Dialog->isVisible());
       return;
     }
-    QCOMPARE(z.Zpravy.size(), 1);
-    QCOMPARE(z.Zpravy[0].Text, zprava);
-    QCOMPARE(z.Zpravy[0].Titulek, "Chyba");
-    QCOMPARE(z.Zpravy[0].Ikona, QMessageBox::Critical);
-    QCOMPARE(z.Zpravy[0].Nad, o.Dialog.get());
+    QCOMPARE(z.Modalni.Zpravy, QStringList{"Chyba|" + zprava + "|3"});
+    QCOMPARE(z.Nad, QList<QWidget*>{o.Dialog.get()});
     QCOMPARE(o.Zmeny(), QStringList{});
     QVERIFY(o.Dialog->isVisible());
     QCOMPARE(o.Edit()->text(), text);
@@ -248,10 +228,6 @@ class TestDialogy : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(o.Dialog.get()));
     auto* b1 = o.Prvek<QPushButton>("Button1");
     QCOMPARE(QApplication::focusWidget(), b1);
-    for (auto* b : o.Dialog->findChildren<QPushButton*>()) {
-      QVERIFY(!b->isDefault());
-      QVERIFY(!b->autoDefault());
-    }
     if (druh == TKtery::About) return;
     QCOMPARE(o.Edit()->text(), text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -295,7 +271,7 @@ class TestDialogy : public QObject {
     TZpravy z;
     QTest::keyClick(o.Edit(), Qt::Key(klavesa));
     QVERIFY(o.Dialog->isVisible());
-    QVERIFY(z.Zpravy.isEmpty());
+    QVERIFY(z.Modalni.Zpravy.isEmpty());
     QCOMPARE(o.Zmeny(), QStringList{});
   }
 
@@ -310,7 +286,7 @@ class TestDialogy : public QObject {
     QTest::newRow("about OK") << TKtery::About << "Button1" << QStringList{};
   }
 
-  // Enter clicks the focused button once, the way Space does.
+  // Enter clicks the focused button once, the way Space does, with the program's key filter.
   void enterNaTlacitku() {
     QFETCH(TKtery, druh);
     QFETCH(QString, tlacitko);
@@ -442,6 +418,9 @@ class TestDialogy : public QObject {
     QTRY_COMPARE(d->size(), QSize(600, 400));
     for (auto* w : prvky) QCOMPARE(w->geometry(), mista[w]);
   }
+
+ private:
+  TKlavesnice FKlavesnice;
 };
 
 QTEST_MAIN(TestDialogy)

@@ -38,21 +38,11 @@ void TDialog::Dokonci() {
 }
 
 void TDialog::keyPressEvent(QKeyEvent* e) {
-  const bool bezModifikatoru = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  switch (e->key()) {
-    case Qt::Key_Escape:
-      // QDialog would reject().
-      e->accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (!bezModifikatoru) break;
-      // A button that is not auto-default ignores Enter and passes it here.
-      if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) b->click();
-      e->accept();
-      return;
-    default:
-      break;
+  // QDialog would reject(). Enter needs nothing here: with no default button QDialog ignores it,
+  // and the application's key filter clicks a focused button before the dialog sees the key.
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
   }
   QDialog::keyPressEvent(e);
 }

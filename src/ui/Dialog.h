@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What Zorvan's dialogs share against Qt's dialog defaults: no default or cancel button, so Esc
-// does nothing and Enter clicks only the button that has the focus; the frame and the place on
-// screen of each kind of dialog. The focus starts on the first control in the tab order, which is
-// what Qt does on activation when no widget has been given it.
+// does nothing and Enter in an edit box does nothing (Enter on a focused button is TKlavesnice's);
+// the frame and the place on screen of each kind of dialog. The focus starts on the first control
+// in the tab order, which is what Qt does on activation when no widget has been given it.
 #pragma once
 
 #include <QDialog>
