@@ -9,13 +9,14 @@ what=${1:-test}
 run_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  fonts-liberation qt6-wayland
+  fonts-liberation qt6-wayland qt6-translations-l10n
 )
 test_pkgs=(
   xvfb xauth xdotool x11-utils imagemagick
   libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
+  qt6-svg-dev
 )
 
 pkgs=("${run_pkgs[@]}")

@@ -6,61 +6,31 @@
 set -euo pipefail
 zorvan=$1
 pom=$2
-work=$(mktemp -d)
-trap 'kill $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
-zpid=""
+. "$(dirname "$0")/xvfb.sh"
+e2e_init
+start_xvfb
 
-fail() { echo "FAIL: $*"; sed -n 1,60p "$work/zorvan.log"; exit 1; }
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-"$zorvan" >"$work/zorvan.log" 2>&1 &
-zpid=$!
-win=$(xdotool search --sync --onlyvisible --name "Zorvan - měření reakční doby" | head -1)
-[ -n "$win" ] || fail "no window"
-for _ in $(seq 100); do top=$("$pom" top "$win"); [ "$top" -ge 0 ] && break; sleep 0.05; done
-[ "$top" -ge 0 ] || fail "dice not found on screen"
+start_zorvan || fail "no window with its dice"
 echo "menu bar: $top px; first throw: $("$pom" dice "$win" "$top")"
-
-klik() { xdotool mousemove --window "$win" "$1" $(($2 + top)) click 1; }
-klik 40 521                     # Ukládat výsledky
-klik 300 521                    # Soubor
-# xdotool types some non-ASCII letters wrongly; the Czech name is tested in the widget tests.
 results="$work/vysledky.txt"
-xdotool type --delay 5 "$results"
-klik 237 476                    # Nové měření
+start_measurement "$results"
 
 # The close box during a measurement does nothing.
 "$pom" close "$win"
 sleep 0.3
 kill -0 "$zpid" 2>/dev/null || fail "closed during a measurement"
 
-# Wait for a triple on screen; a forced one comes within 40 throws.
-deadline=$((SECONDS + 45))
-while :; do
-  read -r a b c < <("$pom" dice "$win" "$top")
-  [ "$a" -ge 1 ] && [ "$a" = "$b" ] && [ "$b" = "$c" ] && break
-  [ $SECONDS -lt $deadline ] || fail "no triple in 45 s"
-  sleep 0.02
-done
-echo "triple: $a $b $c"
-xdotool key --window "$win" p
+# A forced triple comes within 40 throws.
+face=$(wait_for_triple 45) || fail "no triple in 45 s"
+echo "triple of $face"
+press p
 sleep 0.2
 verdict=$("$pom" pixel "$win" 268 $((259 + top)))
 [ "$verdict" = "0 128 0" ] || fail "verdict box not green but $verdict"
 
 klik 461 476                    # Konec měření
 sleep 0.2
-"$pom" close "$win"
-status=0
-wait "$zpid" || status=$?
-zpid=""
+close_and_wait
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 printf 'file:\n'; cat -A "$results"

@@ -14,6 +14,7 @@
 #include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Modalni.h"
+#include "Obrazky.h"
 #include "Spolecne.h"
 #include "Vyjimka.h"
 
@@ -235,6 +236,19 @@ class TestPlocha : public QObject {
     QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
   }
 
+  // The same for a window that is not active when clicked: the focus it gets back later must
+  // not be the file name's.
+  void startBereFokusNeaktivnimu() {
+    TPlochaTest o;
+    QWidget jine;
+    jine.show();
+    jine.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&jine));
+    o.Gen.Pridej({1, 2, 3});
+    QTest::mouseClick(Najdi(*o, "Start"), Qt::LeftButton);
+    QCOMPARE(o.W->focusWidget(), o.W->centralWidget());
+  }
+
   void zavreni_data() {
     QTest::addColumn<int>("stav");
     QTest::addColumn<bool>("zavre");
@@ -350,6 +364,16 @@ class TestPlocha : public QObject {
              QStringList{"Chyba při otevírání souboru|Soubor nelze otevřít.|0"});
     QVERIFY(!Najdi<QCheckBox>(*o, "Ukladat")->isChecked());
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+  }
+
+  // The window's icon is the packaged one, pixel for pixel.
+  void ikona() {
+    const QImage okno = NaObrazek(HlavniIkona()).convertToFormat(QImage::Format_RGB32);
+    const QImage balicek =
+        QImage(QStringLiteral(ZORVAN_PACKAGING_DIR "/icons/32x32/cz.zorvan.Zorvan.png"))
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(okno.size(), QSize(32, 32));
+    QCOMPARE(okno, balicek);
   }
 
   // A handler that throws shows the standard display, and the program goes on.

@@ -208,7 +208,7 @@ void TPlocha::Povol(TOvladac ovladac, bool povolen) {
   QWidget* w = ovladace[static_cast<int>(ovladac)];
   // Qt would hand the focus of a disabled control to the next one, and keys typed next would
   // land there; the window itself takes it instead, as nothing then receives them.
-  if (!povolen && w->hasFocus()) ui.centralwidget->setFocus();
+  if (!povolen && w == focusWidget()) ui.centralwidget->setFocus();
   w->setEnabled(povolen);
 }
 

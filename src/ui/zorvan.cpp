@@ -2,7 +2,9 @@
 // Zorvan: measures visual reaction time.
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPixmap>
+#include <QTranslator>
 
 #include "Hrplocha.h"
 #include "Klavesnice.h"
@@ -31,6 +33,11 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("cz.zorvan.Zorvan"));
   TAplikace aplikace(argc, argv);
   try {
+    // Zorvan speaks Czech whatever the locale; so do Qt's own dialogs, where the translation
+    // is installed.
+    QTranslator cestina;
+    if (cestina.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      aplikace.installTranslator(&cestina);
     aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
     zorvan::TKlavesnice klavesnice;
     aplikace.installEventFilter(&klavesnice);
