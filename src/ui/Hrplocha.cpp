@@ -12,7 +12,10 @@
 
 #include <cstdlib>
 
+#include "Infofrm.h"
 #include "Klavesnice.h"
+#include "Nastfrm.h"
+#include "Nastklav.h"
 #include "Obrazky.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
@@ -182,9 +185,21 @@ void TPlocha::VyberClick() {
   if (prijato && !soubory.isEmpty()) FUi->Soubor->setText(soubory.first());
 }
 
-void TPlocha::Nastavenintervalu1Click() {}
-void TPlocha::Nastaveniklavesy1Click() {}
-void TPlocha::Oprogramu1Click() {}
+// Each command builds a new dialog owned by this window and frees it when it closes.
+void TPlocha::Nastavenintervalu1Click() {
+  TNastaveni dialog(this, *FMereni);
+  dialog.exec();
+}
+
+void TPlocha::Nastaveniklavesy1Click() {
+  TNastavenikl dialog(this, *FMereni);
+  dialog.exec();
+}
+
+void TPlocha::Oprogramu1Click() {
+  TAbout dialog(this);
+  dialog.exec();
+}
 
 // What the measurement does to this window.
 

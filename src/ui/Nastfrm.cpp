@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "Nastfrm.h"
+
+#include "ui_Nastfrm.h"
+
+#include "Mereni.h"
+#include "Prevod.h"
+#include "Spolecne.h"
+#include "Text.h"
+#include "Vyjimka.h"
+
+namespace zorvan {
+
+TNastaveni::TNastaveni(QWidget* Owner, TMereni& Plocha)
+    : TDialog(Owner, TDruh::Nastaveni), FPlocha(&Plocha) {
+  Ui::Nastaveni ui;
+  ui.setupUi(this);
+  Label1 = ui.Label1;
+  Button1 = ui.Button1;
+  Button2 = ui.Button2;
+  Edit1 = ui.Edit1;
+  Dokonci();
+  connect(Button1, &QPushButton::clicked, this, [this] { Chran([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Chran([this] { Button2Click(); }); });
+  Edit1->setText(Q(FormatWI(static_cast<std::int32_t>(FPlocha->GetInterval()))));
+}
+
+void TNastaveni::Button1Click() {
+  try {
+    const std::int32_t v = StrToInt(U(Edit1->text()));
+    // Zero and below share the message of a text that is no number.
+    if (v <= 0) throw EConvertError(u"Zap. mez");
+    FPlocha->SetInterval(static_cast<std::uint32_t>(v));
+    close();
+  } catch (const EConvertError&) {
+    MessageBox(this, u"Je možné zadat pouze celá čísla větší než 0", u"Upozornění", MB_ICONERROR);
+  }
+}
+
+void TNastaveni::Button2Click() {
+  close();
+}
+
+}  // namespace zorvan
