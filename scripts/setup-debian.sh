@@ -16,6 +16,7 @@ test_pkgs=(
   libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
+  qt6-svg-dev
 )
 
 pkgs=("${run_pkgs[@]}")

@@ -91,6 +91,11 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   spoj(ui.Nastaveniklavesy1, &QAction::triggered, &TPlocha::Nastaveniklavesy1Click);
   spoj(ui.Oprogramu1, &QAction::triggered, &TPlocha::Oprogramu1Click);
 
+  // The offscreen platform answers for X11 too, without a connection.
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+      FSpojeniX = x11->connection();
+
   FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), generator, hodiny);
 
   // The client area lies below the menu bar.
@@ -214,10 +219,7 @@ void TPlocha::Vykresli() {
   // holds the pixels, so that the onset time taken next is when the faces became visible.
   const QRect oblast = FObrazky[0]->geometry().united(FObrazky[2]->geometry());
   FUi->centralwidget->repaint(oblast);
-  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    xcb_connection_t* spojeni = x11->connection();
-    std::free(xcb_get_input_focus_reply(spojeni, xcb_get_input_focus(spojeni), nullptr));
-  }
+  if (FSpojeniX) std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
 }
 
 void TPlocha::Casovac(bool zapnuty) { FCasovac->SetEnabled(zapnuty); }

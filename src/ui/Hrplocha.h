@@ -13,6 +13,7 @@
 #include "Mereni.h"
 
 class QLabel;
+struct xcb_connection_t;
 
 namespace Ui {
 class Plocha;
@@ -88,6 +89,7 @@ class TPlocha : public QMainWindow, private TOkno {
   std::unique_ptr<TCasovac> FCasovac;
   TKlavesnice& FKlavesnice;
   bool FVycentrovano = false;
+  xcb_connection_t* FSpojeniX = nullptr;
   std::unique_ptr<TMereni> FMereni;
 };
 

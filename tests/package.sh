@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Packs a build tree as a .deb, lints it, unpacks it and checks what a user would get.
+# Usage: tests/package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail=0
+problem() { echo "$*"; fail=1; }
+
+# The unpacked program starts under Xvfb, and closing its window from outside, as a window
+# manager's close box would, ends it with status 0.
+check_binary_runs() {
+  [ -f "$1" ] && [ -x "$1" ] || { problem "usr/bin/zorvan is missing or not executable"; return; }
+  . "$(dirname "$0")/xvfb.sh"
+  start_xvfb || { problem "no Xvfb"; return; }
+  "$1" >"$work/zorvan.log" 2>&1 &
+  local zpid=$! win status=0
+  win=$(timeout 20 bash -c '. "$1"; main_window' _ "$(dirname "$0")/xvfb.sh") || true
+  if [ -z "$win" ]; then
+    problem "the unpacked zorvan shows no window"; kill "$zpid"
+  else
+    "$build/tests/xpomocnik" close "$win"
+    wait "$zpid" || status=$?
+    [ "$status" -eq 0 ] || problem "the unpacked zorvan exited with $status: $(cat "$work/zorvan.log")"
+  fi
+  kill "$xpid" 2>/dev/null || true
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
+  || { cat "$work/cpack.log"; exit 1; }
+debs=("$work"/out/zorvan_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "cpack made no single .deb"; ls -R "$work/out"; exit 1; }
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+# Lintian grumbles on stderr when run as root; that is no finding.
+lint=$(lintian --display-info "$deb" 2>/dev/null) || true
+[ -n "$lint" ] && echo "$lint"
+if grep -q '^E: ' <<<"$lint"; then problem "lintian found errors"; fi
+
+field() { dpkg-deb --field "$deb" "$1"; }
+grep -q 'libc6' <<<"$(field Depends)" || problem "Depends not computed from the binary: $(field Depends)"
+[ "$(field Recommends)" = qt6-wayland ] || problem "Recommends: $(field Recommends)"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for f in usr/share/applications/cz.zorvan.Zorvan.desktop \
+  usr/share/metainfo/cz.zorvan.Zorvan.metainfo.xml \
+  usr/share/icons/hicolor/32x32/apps/cz.zorvan.Zorvan.png \
+  usr/share/icons/hicolor/scalable/apps/cz.zorvan.Zorvan.svg \
+  usr/share/doc/zorvan/copyright \
+  usr/share/doc/zorvan/changelog.Debian.gz \
+  usr/share/man/man1/zorvan.1.gz; do
+  [ -f "$root/$f" ] || problem "not in the package: $f"
+done
+bin=$root/usr/bin/zorvan
+if ldd "$bin" 2>&1 | grep -q 'not found'; then problem "unresolved libraries: $(ldd "$bin")"; fi
+check_binary_runs "$bin"
+
+exit $fail

@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: MIT
+// The main window on Qt's offscreen platform, driven with a scripted generator and a hand clock.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "Dvojnici.h"
+#include "Hrplocha.h"
+#include "Klavesnice.h"
+#include "Modalni.h"
+#include "Spolecne.h"
+#include "Vyjimka.h"
+
+using namespace zorvan;
+
+namespace {
+
+template <class T = QWidget>
+T* Najdi(QWidget& okno, const char* jmeno) {
+  auto* w = okno.findChild<T*>(QString::fromLatin1(jmeno));
+  if (!w) qFatal("no control %s", jmeno);
+  return w;
+}
+
+QString Text(QWidget& okno, const char* jmeno) {
+  QWidget* w = Najdi(okno, jmeno);
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  return {};
+}
+
+// A window over the doubles, shown and active. The constructor's draws: faces 0, 1, 2 and FMez 5.
+struct TPlochaTest {
+  TSkript Gen;
+  TRucniHodiny Hodiny;
+  TKlavesnice Klavesnice;
+  std::unique_ptr<TPlocha> W;
+  explicit TPlochaTest(std::initializer_list<std::int32_t> tahy = {0, 1, 2, 5}) {
+    Gen.Pridej(tahy);
+    qApp->installEventFilter(&Klavesnice);
+    W = std::make_unique<TPlocha>(Gen, Hodiny, Klavesnice);
+    W->show();
+    W->activateWindow();
+    if (!QTest::qWaitForWindowActive(W.get())) qWarning("window not active");
+  }
+  ~TPlochaTest() {
+    if (W && Najdi(*W, "Stop")->isEnabled()) W->StopClick();
+    W.reset();
+    qApp->removeEventFilter(&Klavesnice);
+  }
+  QWidget& operator*() { return *W; }
+  void Klik(const char* tlacitko) { QTest::mouseClick(Najdi(*W, tlacitko), Qt::LeftButton); }
+  void Klavesa(QChar c, bool opakovani = false) {
+    QWidget* cil = QApplication::focusWidget() ? QApplication::focusWidget() : W.get();
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c), opakovani);
+    QApplication::sendEvent(cil, &e);
+  }
+  bool Povoleno(const char* jmeno) { return Najdi(*W, jmeno)->isEnabled(); }
+  QString Stav() {
+    QStringList s;
+    for (const char* j : {"Start", "Trojice", "Stop", "Ukladat"})
+      s << QString::fromLatin1(j) + (Povoleno(j) ? "+" : "-");
+    s << QStringLiteral("Nastaveni1") + (Najdi<QMenu>(*W, "Nastaveni1")->menuAction()->isEnabled() ? "+" : "-");
+    s << (W->Casovac().Enabled() ? "timer on" : "timer off");
+    return s.join(' ');
+  }
+  QRgb Barva(const char* jmeno) {
+    // On screen, from the widget's own painting, a pixel inside the border.
+    return Najdi(*W, jmeno)->grab().toImage().pixel(3, 3) & 0xFFFFFF;
+  }
+  int Kostka(int i) {
+    const QImage img = Najdi<QLabel>(*W, qPrintable(QStringLiteral("FObrazky%1").arg(i)))
+                           ->pixmap(Qt::ReturnByValue).toImage();
+    int cernych = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) cernych += qGray(img.pixel(x, y)) < 128;
+    return (cernych + 350) / 707;
+  }
+};
+
+}  // namespace
+
+class TestPlocha : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void poSpusteni() {
+    TPlochaTest o;
+    QWidget& w = *o;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Zorvan - měření reakční doby"));
+    QCOMPARE(o.W->centralWidget()->size(), QSize(692, 554));
+    QCOMPARE(o.Stav(), QStringLiteral("Start+ Trojice- Stop- Ukladat+ Nastaveni1+ timer off"));
+    QCOMPARE(o.Kostka(0), 1);
+    QCOMPARE(o.Kostka(1), 2);
+    QCOMPARE(o.Kostka(2), 3);
+    for (const char* j : {"AktCas", "CasMin", "CasPrum", "CasMax", "PocUsp", "PocNeusp", "Trefa",
+                          "Soubor"})
+      QVERIFY2(Text(w, j).isEmpty(), j);
+    QCOMPARE(o.Barva("Trefa"), qRgb(255, 255, 255) & 0xFFFFFF);
+    QCOMPARE(Text(w, "Label5"), QStringLiteral("Čas:"));
+    QCOMPARE(Najdi<QGroupBox>(w, "BoxStatist")->title(), QStringLiteral(" Statistika "));
+    QVERIFY(!Najdi<QCheckBox>(w, "Ukladat")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), Najdi(w, "Start"));
+    QCOMPARE(o.Gen.Tahu, 4);
+
+    // The designed places, and the menu.
+    const QList<std::pair<const char*, QRect>> mista = {
+        {"Label1", {152, 513, 0, 13}}, {"Trojice", {312, 464, 75, 25}},
+        {"Start", {200, 464, 75, 25}}, {"Stop", {424, 464, 75, 25}},
+        {"Soubor", {200, 511, 299, 21}}, {"Vyber", {520, 508, 75, 25}},
+        {"Trefa", {265, 256, 170, 26}}, {"BoxStatist", {225, 288, 250, 153}},
+        {"FObrazky0", {75, 60, 150, 150}}, {"FObrazky1", {275, 60, 150, 150}},
+        {"FObrazky2", {475, 60, 150, 150}}, {"Label5", {304, 230, 0, 20}}};
+    for (const auto& [jmeno, r] : mista) {
+      const QRect g = Najdi(w, jmeno)->geometry();
+      QVERIFY2(g.topLeft() == r.topLeft() && (r.width() == 0 || g.size() == r.size()), jmeno);
+    }
+    QStringList menu;
+    for (QAction* a : w.findChild<QMenuBar*>()->actions()) {
+      menu << a->text();
+      for (QAction* b : a->menu()->actions()) menu << "  " + b->text();
+    }
+    QCOMPARE(menu, (QStringList{"Zorvan", "  Konec", "Nastavení", "  Nastavení intervalu",
+                                "  Nastavení klávesy", "Nápověda", "  O programu"}));
+    QCOMPARE(Najdi<QLabel>(w, "Label1")->buddy(), Najdi(w, "Soubor"));
+    QCOMPARE(Najdi(w, "Trefa")->accessibleName(), QStringLiteral("Výsledek"));
+    QCOMPARE(Najdi(w, "FObrazky2")->accessibleName(), QStringLiteral("Kostka 3"));
+  }
+
+  // The font is there, sets the designed 11 px, and every caption fits its place.
+  void pismo() {
+    const QFont f = Pismo(11);
+    QCOMPARE(QFontInfo(f).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(f).pixelSize(), 11);
+    const QFontMetrics m(f);
+    QVERIFY(24 + m.horizontalAdvance(QStringLiteral("Počet neúspěšných pokusů:")) < 170);
+    QVERIFY(30 + m.horizontalAdvance(QStringLiteral("Klávesa pro potvrzení trojice: ")) < 176);
+    QVERIFY(152 + m.horizontalAdvance(QStringLiteral("Soubor:")) < 200);
+    TPlochaTest o;
+    QCOMPARE(Najdi(*o, "AktCas")->font().pixelSize(), 16);
+    QVERIFY(Najdi(*o, "Trefa")->font().bold());
+  }
+
+  // A whole measurement: a miss with the button, a hit with the key, the file written.
+  void celeMereni() {
+    QTemporaryDir dir;
+    const QString soubor = dir.filePath("vysledky.txt");
+    TPlochaTest o;
+    Najdi<QCheckBox>(*o, "Ukladat")->setChecked(true);
+    Najdi<QLineEdit>(*o, "Soubor")->setText(soubor);
+    o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+    o.Hodiny.Ted += 287;
+    o.Klik("Trojice");
+    QCOMPARE(Text(*o, "Trefa"), QStringLiteral("NETREFIL"));
+    QCOMPARE(o.Barva("Trefa"), qRgb(255, 0, 0) & 0xFFFFFF);
+    QCOMPARE(Text(*o, "AktCas"), QStringLiteral("287 ms"));
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+    QCOMPARE(Text(*o, "CasMin"), QStringLiteral("0 ms"));
+
+    o.Gen.Pridej({1, 2, 3, 4, 5, 0, 1, 2, 3});  // ticks 2 to 4 by chance
+    for (int i = 0; i < 3; ++i) o.W->Tik();
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+    o.Gen.Pridej({9, 20});
+    o.W->Tik();  // tick 5: forced triple of face index 3
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer off"));
+    QCOMPARE(o.Kostka(0), 4);
+    QCOMPARE(o.Kostka(2), 4);
+    o.Hodiny.Ted += 412;
+    o.Klavesa('p');
+    QCOMPARE(Text(*o, "Trefa"), QStringLiteral("TREFIL"));
+    QCOMPARE(o.Barva("Trefa"), qRgb(0, 128, 0) & 0xFFFFFF);
+    QCOMPARE(Text(*o, "CasMax"), QStringLiteral("412 ms"));
+    QCOMPARE(Text(*o, "PocUsp"), QStringLiteral("1"));
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+
+    o.Klik("Stop");
+    QCOMPARE(o.Stav(), QStringLiteral("Start+ Trojice- Stop- Ukladat+ Nastaveni1+ timer off"));
+    QFile f(soubor);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Netrefil:\t287 ms\r\nTrefil:\t412 ms\r\nMin:\t412 ms\r\n"
+                                     "Prum:\t412 ms\r\nMax:\t412 ms\r\n"
+                                     "Pocet uspesnych pokusu:\t1\r\nPocet neuspesnych pokusu:\t1\r\n"));
+    // Idle again: the key confirms nothing.
+    o.Klavesa('p');
+    QCOMPARE(Text(*o, "PocUsp"), QStringLiteral("1"));
+  }
+
+  // The key goes on to the focused control; a held key's repeats confirm nothing; Enter clicks
+  // the focused button.
+  void klavesnice() {
+    TPlochaTest o;
+    o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    auto* soubor = Najdi<QLineEdit>(*o, "Soubor");
+    soubor->setFocus();
+    o.Klavesa('p');
+    QCOMPARE(soubor->text(), QStringLiteral("p"));
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+    o.Klavesa('p', true);
+    o.Klavesa('p', true);
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+    QCOMPARE(soubor->text(), QStringLiteral("ppp"));
+    o.Klavesa('P');
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+
+    Najdi(*o, "Trojice")->setFocus();
+    QTest::keyClick(Najdi(*o, "Trojice"), Qt::Key_Return);
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("2"));
+    QTest::keyClick(Najdi(*o, "Trojice"), Qt::Key_Space);
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("3"));
+    // Enter in an edit box does nothing.
+    soubor->setFocus();
+    QTest::keyClick(soubor, Qt::Key_Return);
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("3"));
+  }
+
+  // Starting with the mouse leaves no control with the keyboard: the key types nowhere.
+  void startBereFokus() {
+    TPlochaTest o;
+    Najdi(*o, "Start")->setFocus();
+    o.Gen.Pridej({1, 2, 3});
+    QTest::keyClick(Najdi(*o, "Start"), Qt::Key_Space);
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+    QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    o.Klavesa('p');
+    QCOMPARE(Text(*o, "Soubor"), QString());
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+  }
+
+  void zavreni_data() {
+    QTest::addColumn<int>("stav");
+    QTest::addColumn<bool>("zavre");
+    QTest::newRow("idle") << 0 << true;
+    QTest::newRow("throwing") << 1 << false;
+    QTest::newRow("holding a triple") << 2 << false;
+    QTest::newRow("after stop") << 3 << true;
+  }
+  void zavreni() {
+    QFETCH(int, stav);
+    TPlochaTest o;
+    if (stav >= 1) {
+      o.Gen.Pridej({1, 2, 3});
+      o.Klik("Start");
+    }
+    if (stav == 2) {
+      o.Gen.Pridej({1, 1, 1});
+      o.W->Tik();
+      QVERIFY(!o.W->Casovac().Enabled());
+    }
+    if (stav == 3) o.Klik("Stop");
+    QTEST(o.W->close(), "zavre");
+    QFETCH(bool, zavre);
+    QCOMPARE(o.W->isVisible(), !zavre);
+    // "Konec" asks the same.
+    o.W->show();
+    Najdi<QAction>(*o, "Konec1")->trigger();
+    QCOMPARE(o.W->isVisible(), !zavre);
+  }
+
+  void vyber_data() {
+    QTest::addColumn<bool>("prijmout");
+    QTest::addColumn<QString>("jmeno");
+    QTest::newRow("accepted, no suffix added") << true << "mereni";
+    QTest::newRow("accepted, existing file") << true << "existuje.txt";
+    QTest::newRow("cancelled") << false << "zruseno.txt";
+  }
+  void vyber() {
+    QFETCH(bool, prijmout);
+    QFETCH(QString, jmeno);
+    QTemporaryDir dir;
+    QFile existuje(dir.filePath("existuje.txt"));
+    QVERIFY(existuje.open(QIODevice::WriteOnly));
+    existuje.close();
+    TPlochaTest o;
+    Najdi<QLineEdit>(*o, "Soubor")->setText(QStringLiteral("ručně"));
+    QStringList filtry;
+    QString vybrany;
+    TModalni modalni([&](QWidget* m) {
+      auto* d = qobject_cast<QFileDialog*>(m);
+      QVERIFY(d);
+      QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+      filtry = d->nameFilters();
+      vybrany = d->selectedNameFilter();
+      d->setDirectory(dir.path());
+      d->selectFile(jmeno);
+      if (prijmout)
+        static_cast<QDialog*>(d)->accept();
+      else
+        d->reject();
+    });
+    o.Klik("Vyber");
+    QCOMPARE(filtry, (QStringList{"Textové soubory (*.txt)", "Všechny soubory (*.*)"}));
+    QCOMPARE(vybrany, QStringLiteral("Textové soubory (*.txt)"));
+    QCOMPARE(modalni.Zpravy, QStringList());  // no overwrite question
+    QCOMPARE(Text(*o, "Soubor"), prijmout ? dir.filePath(jmeno) : QStringLiteral("ručně"));
+  }
+
+  // The layout for outer widths W, the client width being W - 8.
+  void rozlozeni_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<QList<int>>("leve");  // dice x3, Trefa, Label5, AktCas, BoxStatist,
+                                           // Trojice, Start, Stop, Soubor, Ukladat, Label1, Vyber
+    const QList<int> navrh = {75, 275, 475, 265, 304, 350, 225, 312, 200, 424, 200, 32, 152, 520};
+    QList<int> o4;
+    for (int v : navrh) o4 << v + 4;
+    QTest::newRow("700") << 700 << navrh;
+    QTest::newRow("708") << 708 << o4;
+    QTest::newRow("701") << 701
+                         << QList<int>{75, 275, 475, 265, 304, 350, 225, 313, 201, 425, 201, 33, 153, 521};
+    QTest::newRow("1000") << 1000
+                          << QList<int>{225, 425, 625, 415, 454, 500, 375, 462, 350, 574, 350, 182, 302, 670};
+    QTest::newRow("500") << 500 << navrh;
+    QTest::newRow("20") << 20 << navrh;
+  }
+  void rozlozeni() {
+    QFETCH(int, W);
+    TPlochaTest o;
+    o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    o.W->resize(W - 8, o.W->height());
+    QCoreApplication::processEvents();
+    QList<int> leve;
+    for (const char* j : {"FObrazky0", "FObrazky1", "FObrazky2", "Trefa", "Label5", "AktCas",
+                          "BoxStatist", "Trojice", "Start", "Stop", "Soubor", "Ukladat", "Label1",
+                          "Vyber"})
+      leve << Najdi(*o, j)->x();
+    QTEST(leve, "leve");
+    QCOMPARE(Najdi(*o, "Trefa")->y(), 256);
+    QCOMPARE(Najdi(*o, "Label2")->x(), 24);
+    // Resizing changes nothing of the measurement.
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+  }
+
+  // A file that cannot be opened: the box, unticked, and the measurement runs anyway.
+  void souborNelzeOtevrit() {
+    TPlochaTest o;
+    Najdi<QCheckBox>(*o, "Ukladat")->setChecked(true);
+    TModalni modalni;
+    o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    QCOMPARE(modalni.Zpravy,
+             QStringList{"Chyba při otevírání souboru|Soubor nelze otevřít.|0"});
+    QVERIFY(!Najdi<QCheckBox>(*o, "Ukladat")->isChecked());
+    QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+  }
+
+  // A handler that throws shows the standard display, and the program goes on.
+  void vyjimka() {
+    TModalni modalni;
+    Chran([] { throw Exception(u"Něco se pokazilo"); });
+    QCOMPARE(modalni.Zpravy, QStringList{"Zorvan|Něco se pokazilo|3"});
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication::setApplicationName(QStringLiteral("Zorvan"));
+  QApplication app(argc, argv);
+  TestPlocha t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_plocha.moc"
