@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
       } else if (e.type == ClientMessage && (Atom)e.xclient.message_type == wm_protocols &&
                  (Atom)e.xclient.data.l[0] == wm_delete) {
         if (!running) {
+          XFreeGC(dpy, gc_white);
+          XFreeGC(dpy, gc_black);
+          XFreeGC(dpy, gc_grey);
+          XFreePixmap(dpy, buf);
           XCloseDisplay(dpy);
           return 0;
         }
