@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// The floor: the least an X client can do between the dice changing and a key arriving.
+// It lays out three 150 x 150 dice where Zorvan's window has them (no menu bar), throws
+// them on a timer, holds a triple until "p", and writes a results file like Zorvan's, only
+// with fractional milliseconds, so the bench can subtract its own latency.
+//
+// usage: zorvan-floor RESULTS_FILE [INTERVAL_MS]
+// The first click on the "Nové měření" button area starts, a click on "Konec měření" stops.
+#define _POSIX_C_SOURCE 200809L
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+enum { kW = 692, kH = 554, kDie = 150 };
+static const int kDieX[3] = {75, 275, 475};
+static const int kDieY = 60;
+
+static double now_ms(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
+}
+
+static int inside(int x, int y, int bx, int by, int bw, int bh) {
+  return x >= bx && x < bx + bw && y >= by && y < by + bh;
+}
+
+// Same pip masks as a die: bit 8 is top left, bit 0 bottom right.
+static const int kMask[6] = {0x010, 0x044, 0x054, 0x145, 0x155, 0x1C7};
+
+static Display* dpy;
+static Window win;
+static Pixmap buf;
+static GC gc_white, gc_black, gc_grey;
+static int faces[3];
+
+static void draw_faces(void) {
+  for (int i = 0; i < 3; ++i) {
+    XFillRectangle(dpy, buf, gc_white, kDieX[i], kDieY, kDie, kDie);
+    int bit = 0x100;
+    for (int y = 37; y <= 111; y += 37)
+      for (int x = 37; x <= 111; x += 37, bit >>= 1)
+        if (kMask[faces[i]] & bit)
+          XFillArc(dpy, buf, gc_black, kDieX[i] + x - 15, kDieY + y - 15, 30, 30, 0, 360 * 64);
+  }
+  // One copy, so a reader never sees half a throw.
+  XCopyArea(dpy, buf, win, gc_white, kDieX[0], kDieY, kDieX[2] + kDie - kDieX[0], kDie, kDieX[0],
+            kDieY);
+}
+
+static FILE* out;
+static double shown_at;
+static double tmin, tmax, tsum;
+static int hits, misses;
+
+static int is_triple(void) {
+  return faces[0] == faces[1] && faces[1] == faces[2];
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s RESULTS_FILE [INTERVAL_MS]\n", argv[0]);
+    return 2;
+  }
+  const double interval = argc > 2 ? atof(argv[2]) : 100.0;
+  srand((unsigned)(now_ms() * 1000.0));
+  dpy = XOpenDisplay(NULL);
+  if (!dpy) {
+    fprintf(stderr, "zorvan-floor: no display\n");
+    return 1;
+  }
+  const int scr = DefaultScreen(dpy);
+  const int sx = (DisplayWidth(dpy, scr) - kW) / 2, sy = (DisplayHeight(dpy, scr) - kH) / 2;
+  XSetWindowAttributes a;
+  a.background_pixel = 0xF0F0F0;
+  a.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask;
+  win = XCreateWindow(dpy, RootWindow(dpy, scr), sx, sy, kW, kH, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWBackPixel | CWEventMask, &a);
+  XStoreName(dpy, win, "Zorvan floor");
+  Atom wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  Atom wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(dpy, win, &wm_delete, 1);
+  buf = XCreatePixmap(dpy, win, kW, kH, (unsigned)DefaultDepth(dpy, scr));
+  gc_white = XCreateGC(dpy, win, 0, NULL);
+  XSetForeground(dpy, gc_white, WhitePixel(dpy, scr));
+  XSetGraphicsExposures(dpy, gc_white, False);
+  gc_black = XCreateGC(dpy, win, 0, NULL);
+  XSetForeground(dpy, gc_black, BlackPixel(dpy, scr));
+  gc_grey = XCreateGC(dpy, win, 0, NULL);
+  XSetForeground(dpy, gc_grey, a.background_pixel);
+  XFillRectangle(dpy, buf, gc_grey, 0, 0, kW, kH);
+  for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
+  draw_faces();
+  XMapWindow(dpy, win);
+  XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
+  XSync(dpy, False);
+
+  int running = 0, held = 0, until_triple = 0, finished = 0;
+  double next_tick = 0;
+  const int fd = ConnectionNumber(dpy);
+  for (;;) {
+    while (XPending(dpy)) {
+      XEvent e;
+      XNextEvent(dpy, &e);
+      if (e.type == KeyPress) {
+        // Stamped first thing, as the key arrives.
+        const double t_key = now_ms();
+        char c = 0;
+        KeySym ks;
+        XLookupString(&e.xkey, &c, 1, &ks, NULL);
+        if (!running || c != 'p') continue;
+        const double t = t_key - shown_at;
+        const int hit = is_triple();
+        if (hit) {
+          ++hits;
+          const double ti = (double)(int)t;
+          if (hits == 1 || ti < tmin) tmin = ti;
+          if (hits == 1 || ti > tmax) tmax = ti;
+          tsum += ti;
+        } else {
+          ++misses;
+        }
+        fprintf(out, "%s:\t%.3f ms\r\n", hit ? "Trefil" : "Netrefil", t);
+        fflush(out);
+        held = 0;
+        next_tick = t_key + interval;
+      } else if (e.type == ButtonPress) {
+        const int x = e.xbutton.x, y = e.xbutton.y;
+        if (!running && !finished && inside(x, y, 200, 464, 75, 25)) {
+          out = fopen(argv[1], "wb");
+          if (!out) {
+            perror(argv[1]);
+            return 1;
+          }
+          running = 1;
+          until_triple = 1 + rand() % 3;
+          next_tick = now_ms();
+        } else if (running && inside(x, y, 424, 464, 75, 25)) {
+          running = 0;
+          finished = 1;
+          fprintf(out,
+                  "Min:\t%i ms\r\nPrum:\t%i ms\r\nMax:\t%i ms\r\nPocet uspesnych pokusu:\t%i\r\n"
+                  "Pocet neuspesnych pokusu:\t%i\r\n",
+                  (int)tmin, hits ? (int)(tsum / hits) : 0, (int)tmax, hits, misses);
+          fclose(out);
+          out = NULL;
+        }
+      } else if (e.type == Expose && e.xexpose.count == 0) {
+        XCopyArea(dpy, buf, win, gc_white, 0, 0, kW, kH, 0, 0);
+      } else if (e.type == ClientMessage && (Atom)e.xclient.message_type == wm_protocols &&
+                 (Atom)e.xclient.data.l[0] == wm_delete) {
+        if (!running) {
+          XFreeGC(dpy, gc_white);
+          XFreeGC(dpy, gc_black);
+          XFreeGC(dpy, gc_grey);
+          XFreePixmap(dpy, buf);
+          XCloseDisplay(dpy);
+          return 0;
+        }
+      }
+    }
+    int timeout = -1;
+    if (running && !held) {
+      const double left = next_tick - now_ms();
+      if (left <= 0) {
+        // A throw: a few that differ from what is on show, then a triple.
+        if (--until_triple <= 0) {
+          // Never the triple on show: the floor's every throw is a visible change.
+          int f;
+          do f = rand() % 6;
+          while (is_triple() && f == faces[0]);
+          faces[0] = faces[1] = faces[2] = f;
+          until_triple = 1 + rand() % 3;
+        } else {
+          int prev[3] = {faces[0], faces[1], faces[2]};
+          do {
+            gc_grey = XCreateGC(dpy, win, 0, NULL);
+            XSetForeground(dpy, gc_grey, a.background_pixel);
+            XFillRectangle(dpy, buf, gc_grey, 0, 0, kW, kH);
+            for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
+          } while (is_triple() || !memcmp(prev, faces, sizeof prev));
+        }
+        draw_faces();
+        XSync(dpy, False);
+        shown_at = now_ms();
+        if (is_triple()) held = 1;
+        // Scheduled from the last deadline, so the timer does not drift.
+        next_tick += interval;
+        continue;
+      }
+      timeout = (int)left;  // poll() rounds down; the loop spins out the last fraction
+    }
+    struct pollfd p = {fd, POLLIN, 0};
+    poll(&p, 1, timeout);
+  }
+}

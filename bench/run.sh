@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the timing benchmark on a private Xvfb: the floor client, then Zorvan, and prints the
+# table. Usage:
+#   bench/run.sh [--zorvan BIN] [--out CSV] [--long] [--smoke] [--bench BIN] [--floor BIN]
+#                [-- driver options, see zorvan-bench --help]
+# --long runs 200 triples in every run (Zorvan's own pace makes that about 50 minutes);
+# --smoke drives the floor client for 5 triples only (used by CTest).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+zorvan=$root/build/release/src/ui/zorvan
+bench=$root/build/release/bench/zorvan-bench
+floor=$root/build/release/bench/zorvan-floor
+out=$root/bench/results/latest.csv
+mode=default
+extra=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --zorvan) zorvan=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --bench) bench=$2; shift 2 ;;
+    --floor) floor=$2; shift 2 ;;
+    --long) mode=long; shift ;;
+    --smoke) mode=smoke; shift ;;
+    --) shift; extra=("$@"); break ;;
+    *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+need_build=0
+[ -x "$bench" ] && [ -x "$floor" ] || need_build=1
+[ $mode = smoke ] || [ -x "$zorvan" ] || need_build=1
+if [ $need_build = 1 ]; then
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release)
+fi
+mkdir -p "$(dirname "$out")"
+
+# A display of our own: Xvfb picks a free number and tells it through a pipe.
+tmp=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" \
+  2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "run.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$tmp/display")
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+case $mode in
+  smoke) args=(--floor "$floor" --floor-triples 5 --idle-seconds 0) ;;
+  long) args=(--floor "$floor" --zorvan "$zorvan" --floor-triples 200 --triples 200
+              --seconds 100000 --fast-triples 200 --fast-seconds 100000) ;;
+  *) args=(--floor "$floor" --zorvan "$zorvan") ;;
+esac
+echo "display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs" >&2
+"$bench" "${args[@]}" --csv "$out" "${extra[@]}"
+echo "written $out" >&2
