@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "Casovac.h"
 #include "Dvojnici.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
@@ -365,6 +366,35 @@ class TestPlocha : public QObject {
     QCOMPARE(modalni.Zpravy, QStringList{"Chyba při otevírání souboru|Soubor nelze otevřít.|0"});
     QVERIFY(!Najdi<QCheckBox>(*o, "Ukladat")->isChecked());
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
+  }
+
+  // On while on goes on unchanged, on from off waits a full interval, off leaves no stale tick.
+  void casovac() {
+    TCasovac c;
+    c.SetInterval(10000);
+    QCOMPARE(c.Zbyva(), 0);
+    c.SetEnabled(true);
+    QElapsedTimer t;
+    t.start();
+    while (t.nsecsElapsed() < 3000000) {
+    }
+    const std::int64_t r1 = c.Zbyva();
+    QVERIFY(r1 > 0 && r1 <= 9997000);
+    c.SetEnabled(true);
+    QVERIFY(c.Zbyva() <= r1);
+    c.SetEnabled(false);
+    QCOMPARE(c.Zbyva(), 0);
+    c.SetEnabled(true);
+    QVERIFY(c.Zbyva() > r1);
+
+    int tiku = 0;
+    connect(&c, &TCasovac::OnTimer, this, [&] {
+      if (++tiku == 3) c.SetEnabled(false);
+    });
+    c.SetInterval(2);
+    QTRY_COMPARE_WITH_TIMEOUT(tiku, 3, 10000);
+    QTest::qWait(20);
+    QCOMPARE(tiku, 3);
   }
 
   // The window's icon is the packaged one, pixel for pixel.

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "Casovac.h"
 #include "Infofrm.h"
 #include "Klavesnice.h"
 #include "Nastfrm.h"
@@ -22,23 +23,6 @@
 #include "ui_Hrplocha.h"
 
 namespace zorvan {
-
-TCasovac::TCasovac(QObject* vlastnik) : FTimer(new QTimer(vlastnik)) {
-  // The coarse default may fire 5 % off the interval.
-  FTimer->setTimerType(Qt::PreciseTimer);
-}
-
-void TCasovac::SetEnabled(bool zapnuty) {
-  // QTimer::start() on a running timer restarts it; a running timer must go on unchanged.
-  if (zapnuty && !FTimer->isActive())
-    FTimer->start();
-  else if (!zapnuty)
-    FTimer->stop();
-}
-
-void TCasovac::SetInterval(std::uint32_t ms) {
-  FTimer->setInterval(static_cast<int>(std::min<std::uint32_t>(ms, 0x7FFFFFFF)));
-}
 
 namespace {
 
@@ -79,7 +63,7 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   }
 
   FCasovac = std::make_unique<TCasovac>(this);
-  connect(FCasovac->Timer(), &QTimer::timeout, this, [this] { Chran([this] { Tik(); }); });
+  connect(FCasovac.get(), &TCasovac::OnTimer, this, [this] { Chran([this] { Tik(); }); });
 
   const auto spoj = [this](auto* zdroj, auto signal, void (TPlocha::*obsluha)()) {
     connect(zdroj, signal, this,
@@ -216,13 +200,7 @@ void TPlocha::NastavTrefu(std::u16string_view text) {
 }
 
 void TPlocha::NastavBarvuTrefy(TColor barva) {
-  // A style sheet, since styles may ignore the palette of a read-only edit.
-  FUi->Trefa->setStyleSheet(
-      QStringLiteral("QLineEdit { background-color: rgb(%1, %2, %3); color: black;"
-                     " border: 1px solid black; }")
-          .arg(Cervena(barva))
-          .arg(Zelena(barva))
-          .arg(Modra(barva)));
+  FUi->Trefa->SetColor(QColor(Cervena(barva), Zelena(barva), Modra(barva)));
 }
 
 void TPlocha::Povol(TOvladac ovladac, bool povolen) {

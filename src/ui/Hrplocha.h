@@ -7,7 +7,6 @@
 
 #include <QMainWindow>
 #include <QPixmap>
-#include <QTimer>
 
 #include "Kostka.h"
 #include "Mereni.h"
@@ -21,22 +20,9 @@ class Plocha;
 
 namespace zorvan {
 
+class TCasovac;
 class TImage;
 class TKlavesnice;
-
-// The timer as a measurement expects it: switching it on from off waits one full interval,
-// switching it on while on, or off while off, changes nothing.
-class TCasovac {
- public:
-  explicit TCasovac(QObject* vlastnik);
-  void SetEnabled(bool zapnuty);
-  bool Enabled() const { return FTimer->isActive(); }
-  void SetInterval(std::uint32_t ms);
-  QTimer* Timer() const { return FTimer; }
-
- private:
-  QTimer* FTimer;
-};
 
 class TPlocha : public QMainWindow, private TOkno {
   Q_OBJECT
