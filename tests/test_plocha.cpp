@@ -368,6 +368,31 @@ class TestPlocha : public QObject {
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
   }
 
+  // "O programu" during a measurement: the dice go on, and no key reaches the measurement.
+  void oProgramuBehemMereni() {
+    TPlochaTest o;
+    o.Gen.Pridej({100});
+    o.W->Mereni().SetInterval(5);
+    for (int i = 0; i < 100; ++i) o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    int hodu = -1;
+    bool otevreno = false;
+    TModalni modalni([&](QWidget* m) {
+      otevreno = m->windowTitle() == QStringLiteral("O programu");
+      const int pred = o.Gen.Tahu;
+      QTest::qWait(100);
+      hodu = (o.Gen.Tahu - pred) / 3;
+      QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : m, &p);
+      static_cast<QDialog*>(m)->done(0);
+    });
+    Najdi<QAction>(*o, "Oprogramu1")->trigger();
+    QVERIFY(otevreno);
+    QVERIFY2(hodu >= 2, qPrintable(QString::number(hodu)));
+    QCOMPARE(Text(*o, "PocNeusp"), QString());
+    QVERIFY(o.W->Casovac().Enabled());
+  }
+
   // On while on goes on unchanged, on from off waits a full interval, off leaves no stale tick.
   void casovac() {
     TCasovac c;
