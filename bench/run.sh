@@ -27,6 +27,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# A fresh machine: Xvfb and the X11 libraries the driver is built with.
+"$root/scripts/setup-debian.sh" test
+
 need_build=0
 [ -x "$bench" ] && [ -x "$floor" ] || need_build=1
 [ $mode = smoke ] || [ -x "$zorvan" ] || need_build=1
