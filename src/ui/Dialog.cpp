@@ -60,4 +60,9 @@ void TDialog::showEvent(QShowEvent* e) {
        plocha.y() + (plocha.height() - ram.height()) / 2);
 }
 
+void TNastavovaci::Propoj() {
+  connect(Button1, &QPushButton::clicked, this, [this] { Chran([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Chran([this] { Button2Click(); }); });
+}
+
 }  // namespace zorvan

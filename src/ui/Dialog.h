@@ -6,8 +6,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QShowEvent;
 
 namespace zorvan {
@@ -32,6 +35,45 @@ class TDialog : public QDialog {
 
  private:
   TDruh FDruh;
+};
+
+class TMereni;
+
+// The pattern both settings dialogs share: a label, "Ulož", "Zruš" and an edit box, checked
+// only on "Ulož"; the measurement whose setting they edit is not owned.
+class TNastavovaci : public TDialog {
+  Q_OBJECT
+
+ public:
+  // The form's controls, in its order; the dialog owns them.
+  QLabel* Label1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+
+  virtual void Button1Click() = 0;
+  void Button2Click() { close(); }
+
+ protected:
+  TNastavovaci(QWidget* Owner, TMereni& Plocha)
+      : TDialog(Owner, TDruh::Nastaveni), FPlocha(&Plocha) {}
+
+  // After setupUi: takes the form's controls and wires the two buttons.
+  template <class TForm>
+  void Sestav(TForm& ui) {
+    ui.setupUi(this);
+    Label1 = ui.Label1;
+    Button1 = ui.Button1;
+    Button2 = ui.Button2;
+    Edit1 = ui.Edit1;
+    Dokonci();
+    Propoj();
+  }
+
+  TMereni* FPlocha;
+
+ private:
+  void Propoj();
 };
 
 }  // namespace zorvan

@@ -11,17 +11,9 @@
 
 namespace zorvan {
 
-TNastaveni::TNastaveni(QWidget* Owner, TMereni& Plocha)
-    : TDialog(Owner, TDruh::Nastaveni), FPlocha(&Plocha) {
+TNastaveni::TNastaveni(QWidget* Owner, TMereni& Plocha) : TNastavovaci(Owner, Plocha) {
   Ui::Nastaveni ui;
-  ui.setupUi(this);
-  Label1 = ui.Label1;
-  Button1 = ui.Button1;
-  Button2 = ui.Button2;
-  Edit1 = ui.Edit1;
-  Dokonci();
-  connect(Button1, &QPushButton::clicked, this, [this] { Chran([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Chran([this] { Button2Click(); }); });
+  Sestav(ui);
   Edit1->setText(Q(FormatWI(static_cast<std::int32_t>(FPlocha->GetInterval()))));
 }
 
@@ -35,10 +27,6 @@ void TNastaveni::Button1Click() {
   } catch (const EConvertError&) {
     MessageBox(this, u"Je možné zadat pouze celá čísla větší než 0", u"Upozornění", MB_ICONERROR);
   }
-}
-
-void TNastaveni::Button2Click() {
-  close();
 }
 
 }  // namespace zorvan

@@ -8,17 +8,9 @@
 
 namespace zorvan {
 
-TNastavenikl::TNastavenikl(QWidget* Owner, TMereni& Plocha)
-    : TDialog(Owner, TDruh::Nastaveni), FPlocha(&Plocha) {
+TNastavenikl::TNastavenikl(QWidget* Owner, TMereni& Plocha) : TNastavovaci(Owner, Plocha) {
   Ui::Nastavenikl ui;
-  ui.setupUi(this);
-  Label1 = ui.Label1;
-  Button1 = ui.Button1;
-  Button2 = ui.Button2;
-  Edit1 = ui.Edit1;
-  Dokonci();
-  connect(Button1, &QPushButton::clicked, this, [this] { Chran([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Chran([this] { Button2Click(); }); });
+  Sestav(ui);
   Edit1->setText(QString(QChar(FPlocha->GetKlavesa())));
 }
 
@@ -35,10 +27,6 @@ void TNastavenikl::Button1Click() {
     return;
   }
   FPlocha->SetKlavesa(c);
-  close();
-}
-
-void TNastavenikl::Button2Click() {
   close();
 }
 

@@ -4,32 +4,16 @@
 
 #include "Dialog.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace zorvan {
 
-class TMereni;
-
-class TNastavenikl : public TDialog {
+class TNastavenikl : public TNastavovaci {
   Q_OBJECT
 
  public:
-  // The form's controls, in its order; the dialog owns them.
-  QLabel* Label1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-
   // Shows Plocha's confirm key; Plocha is not owned.
   TNastavenikl(QWidget* Owner, TMereni& Plocha);
 
-  void Button1Click();
-  void Button2Click();
-
- private:
-  TMereni* FPlocha;
+  void Button1Click() override;
 };
 
 }  // namespace zorvan
