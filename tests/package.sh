@@ -42,7 +42,8 @@ lint=$(lintian --display-info "$deb" 2>/dev/null) || true
 if grep -q '^E: ' <<<"$lint"; then problem "lintian found errors"; fi
 
 field() { dpkg-deb --field "$deb" "$1"; }
-grep -q 'libc6' <<<"$(field Depends)" || problem "Depends not computed from the binary: $(field Depends)"
+grep -q 'libqt6widgets6' <<<"$(field Depends)" || problem "Depends not computed from the binary: $(field Depends)"
+grep -q 'fonts-liberation' <<<"$(field Depends)" || problem "Depends lacks the font: $(field Depends)"
 [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || problem "Recommends: $(field Recommends)"
 
 root=$work/root
