@@ -62,7 +62,8 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     FObrazky[i] = obrazek;
   }
 
-  FCasovac = std::make_unique<TCasovac>(this);
+  // Owned here and freed explicitly in the destructor, so no Qt parent.
+  FCasovac = std::make_unique<TCasovac>();
   connect(FCasovac.get(), &TCasovac::OnTimer, this, [this] { Chran([this] { Tik(); }); });
 
   const auto spoj = [this](auto* zdroj, auto signal, void (TPlocha::*obsluha)()) {
