@@ -143,11 +143,21 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// A window may go between listing the root's children and asking about it (Qt makes and drops
+// a few while it starts); Xlib's own handler would end the run for that.
+int OnXError(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  char text[256];
+  XGetErrorText(d, e->error_code, text, sizeof text);
+  Die(std::string("X error: ") + text + " (request " + std::to_string(e->request_code) + ")");
+}
+
 class TX {
  public:
   TX() {
     FDpy = XOpenDisplay(nullptr);
     if (!FDpy) Die("cannot open display (DISPLAY unset?)");
+    XSetErrorHandler(OnXError);
     FRoot = DefaultRootWindow(FDpy);
     int ev = 0, er = 0, maj = 0, min = 0;
     if (!XTestQueryExtension(FDpy, &ev, &er, &maj, &min)) Die("the X server has no XTest");
@@ -527,10 +537,16 @@ struct Options {
   double seconds = 60, fast_seconds = 45, floor_seconds = 120, idle_seconds = 10;
   int fast_interval = 100;
   double poll_us = 500, miss_rate = 0.05;
+  bool poll_given = false;
   unsigned long seed = 0;
+  // Soak: throws as fast as they come, for a while, with quick reactions.
+  double soak_seconds = 0, soak_delay_lo = 2, soak_delay_hi = 20, soak_poll_us = 250;
+  double soak_miss_rate = 0.1;  // after a hit, the chance that the next non-triple is confirmed
+  int soak_interval = 1;
 };
 
-enum class Kind { Hit, Miss, Unseen };
+// Either: a key whose verdict the screen cannot settle, as the dice may have moved under it.
+enum class Kind { Hit, Miss, Unseen, Either };
 
 struct Confirm {
   Kind kind;
@@ -556,6 +572,7 @@ struct Run {
   std::vector<std::pair<bool, double>> recorded;  // hit?, ms
   std::vector<double> errors;                     // recorded - true, hits seen
   bool lines_ok = true, sequence_ok = true, summary_ok = true;
+  long summary_hits = -1, summary_misses = -1;  // as the file's summary states them
   std::string agreement_note;
 };
 
@@ -610,6 +627,10 @@ void Check(Run& r, const std::string& path) {
     else
       summary.emplace_back(key, v);
   }
+  for (const auto& [key, v] : summary) {
+    if (key == "Pocet uspesnych pokusu:") r.summary_hits = static_cast<long>(v);
+    if (key == "Pocet neuspesnych pokusu:") r.summary_misses = static_cast<long>(v);
+  }
   // Attempts, one by one.
   if (r.recorded.size() != r.confirms.size()) {
     r.sequence_ok = false;
@@ -617,6 +638,7 @@ void Check(Run& r, const std::string& path) {
                         std::to_string(r.recorded.size()) + " lines; ";
   }
   for (std::size_t i = 0; i < std::min(r.recorded.size(), r.confirms.size()); ++i) {
+    if (r.confirms[i].kind == Kind::Either) continue;
     const bool hit = r.confirms[i].kind != Kind::Miss;
     if (hit != r.recorded[i].first) {
       r.sequence_ok = false;
@@ -662,6 +684,34 @@ void Check(Run& r, const std::string& path) {
   }
 }
 
+// What a soak saw and did, besides the attempts kept in its Run.
+struct SoakRun {
+  double wall_ms = 0;
+  long throws = 0, triples = 0, repeats = 0;  // repeats: a triple thrown again right after its key
+  long sent_triple = 0, sent_other = 0, sent_repeat = 0;
+  long clean = 0;  // keys judged one by one: held triple, nothing in flight
+  long rss_start = -1, rss_max = -1, rss_end = -1;  // kB
+  bool asan = false;
+  double held_ms = 0;           // triples on show, waiting for their key
+  double longest_still_ms = 0;  // longest time the dice showed one face unheld
+};
+
+long RssKb(pid_t pid) {
+  std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(st, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+bool MapsAsan(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libasan") != std::string::npos) return true;
+  return false;
+}
+
 class TDriver {
  public:
   TDriver(TX& x, const Options& o, std::mt19937_64& rng) : X(x), O(o), Rng(rng) {}
@@ -686,16 +736,9 @@ class TDriver {
     TProcess p(argv, O.workdir + "/" + name + ".log");
     const Window w = X.WaitFor(title, 15000);
     if (!w) return Fail(r, "window '" + title + "' did not appear");
-    std::optional<std::pair<int, int>> origin;
-    for (int i = 0; i < 200 && !origin; ++i) {
-      origin = LocateDice(X, X.Geometry(w));
-      if (!origin) SleepMs(10);
-    }
-    if (!origin) return Fail(r, "dice not found in the window");
-    Layout L{origin->first, origin->second};
-    X.Move(L.cx(346), L.cy(240));
-    X.Focus(w);
-    SleepMs(200);
+    const auto found = FindDice(w);
+    if (!found) return Fail(r, "dice not found in the window");
+    const Layout L = *found;
 
     if (idle_seconds > 0) {
       r.cpu_idle0 = ReadCpu(p.Pid());
@@ -709,12 +752,7 @@ class TDriver {
         r.skipped = true;
         return Fail(r, "could not set the interval through Nastavení → Nastavení intervalu");
       }
-      X.Focus(w);
-      X.Click(L.cx(32 + 7), L.cy(513 + 8));  // Ukládat výsledky
-      X.Click(L.cx(200 + 150), L.cy(511 + 10));
-      X.Ctrl(XK_a);
-      X.Type(results);
-      SleepMs(50);
+      ArmResults(w, L, results);
     }
     TX::Image img;
     Faces last{};
@@ -781,7 +819,160 @@ class TDriver {
     return v;
   }
 
+  // Throws as fast as the set interval allows for a while, reacting to triples quickly, and
+  // keeps count of what went on the screen and what was sent.
+  Run Soak(SoakRun& sr) {
+    Run r;
+    r.name = "soak";
+    r.interval = O.soak_interval;
+    const std::string results = O.workdir + "/soak.txt";
+    std::remove(results.c_str());
+    TProcess p({O.zorvan}, O.workdir + "/soak.log");
+    const std::string title = "Zorvan - měření reakční doby";
+    const Window w = X.WaitFor(title, 15000);
+    if (!w) return Fail(r, "window '" + title + "' did not appear");
+    sr.asan = MapsAsan(p.Pid());
+    const auto found = FindDice(w);
+    if (!found) return Fail(r, "dice not found in the window");
+    const Layout L = *found;
+    if (O.soak_interval != 750 && !SetInterval(w, L, O.soak_interval))
+      return Fail(r, "could not set the interval through Nastavení → Nastavení intervalu");
+    ArmResults(w, L, results);
+    TX::Image img;
+    if (!X.Grab(L.dice(), img)) return Fail(r, "cannot read the screen");
+    Faces last = ReadFaces(img);
+    X.Move(L.cx(200 + 37), L.cy(464 + 12));  // Nové měření
+    SleepMs(30);
+
+    const double period = O.soak_poll_us / 1000.0;
+    const double interval = O.soak_interval;
+    // A key sent while the dice were not held may still be on its way when the next triple
+    // shows; triples first seen this long after it are safe to judge.
+    const double settle_ms = 250 + 2 * interval;
+    const double t_begin = NowMs();
+    double next = t_begin, prev_req = NAN, next_rss = t_begin + 2000, last_poll = t_begin;
+    double last_change = NAN, t_key = NAN, settle_until = -1;
+    double due = NAN;
+    Kind due_kind = Kind::Hit;
+    bool started = false, awaiting = false, miss_armed = false;
+    long* due_count = &sr.sent_triple;
+    for (;;) {
+      next += period;
+      if (NowMs() > next + period) next = NowMs();
+      SleepUntil(next);
+      const double req = NowMs();
+      if (!X.Grab(L.dice(), img)) return Fail(r, "cannot read the screen");
+      const double now = NowMs();
+      if (std::isnan(prev_req)) X.Press();
+      if (!std::isnan(prev_req)) r.poll_period.push_back(req - prev_req);
+      r.poll_cost.push_back(now - req);
+      prev_req = req;
+      const Faces f = ReadFaces(img);
+      if (started && Triple(last) && !awaiting) sr.held_ms += now - last_poll;
+      last_poll = now;
+
+      if (Valid(f) && f != last) {
+        if (started && !Triple(last) && !std::isnan(last_change))
+          sr.longest_still_ms = std::max(sr.longest_still_ms, now - last_change);
+        last = f;
+        last_change = now;
+        started = true;
+        awaiting = false;
+        ++sr.throws;
+        if (Triple(f)) {
+          ++sr.triples;
+          due = now + Uniform(O.soak_delay_lo, O.soak_delay_hi);
+          due_kind = now > settle_until ? Kind::Hit : Kind::Either;
+          due_count = &sr.sent_triple;
+        } else if (miss_armed) {
+          // On purpose, while the dice run: a throw may come first, so this may be a hit.
+          miss_armed = false;
+          due = now + Uniform(0.2, 0.6) * interval;
+          due_kind = Kind::Either;
+          due_count = &sr.sent_other;
+        } else if (due_count != &sr.sent_other) {
+          due = NAN;  // a deliberate one stays due through the throws that overtake it
+        }
+      } else if (Triple(last) && awaiting && std::isnan(due) &&
+                 now - t_key > 1.5 * interval + 300) {
+        // The throw after the key repeated the triple, so nothing changed on screen; or the
+        // program is slow to throw again, and then this key is a miss.
+        awaiting = false;
+        ++sr.repeats;
+        due = now + Uniform(O.soak_delay_lo, O.soak_delay_hi);
+        due_kind = Kind::Either;
+        due_count = &sr.sent_repeat;
+      }
+
+      if (!std::isnan(due) && now >= due) {
+        t_key = X.Key(XK_p);
+        r.confirms.push_back({due_kind, t_key, NAN, NAN});
+        ++*due_count;
+        if (due_kind == Kind::Hit) ++sr.clean;
+        if (due_count != &sr.sent_triple) settle_until = NowMs() + settle_ms;
+        if (due_count == &sr.sent_triple) miss_armed = Uniform(0, 1) < O.soak_miss_rate;
+        awaiting = true;
+        due = NAN;
+      }
+      if (now >= next_rss) {
+        const long kb = RssKb(p.Pid());
+        if (sr.rss_start < 0) sr.rss_start = kb;
+        sr.rss_max = std::max(sr.rss_max, kb);
+        sr.rss_end = kb;
+        next_rss += 2000;
+      }
+      if (!started && now - t_begin > 3000)
+        return Fail(r, "the dice did not start (Nové měření not clicked?)");
+      if (started && std::isnan(due) &&
+          now - std::max(last_change, std::isnan(t_key) ? 0.0 : t_key) >
+              std::max(8000.0, 4.0 * interval))
+        return Fail(r, "the dice stopped changing");
+      if (std::isnan(due) && (now - t_begin) / 1000 >= O.soak_seconds) break;
+    }
+    sr.wall_ms = NowMs() - t_begin;
+    SleepMs(100);
+    sr.rss_end = RssKb(p.Pid());
+    sr.rss_max = std::max(sr.rss_max, sr.rss_end);
+    X.Click(L.cx(424 + 37), L.cy(464 + 12));  // Konec měření
+    SleepMs(150);
+    X.Close(w);
+    r.exit_status = p.Wait(30000);
+    if (r.exit_status != 0)
+      return Fail(r, "the program did not exit with 0 after WM_DELETE_WINDOW (status " +
+                         std::to_string(r.exit_status) + ")");
+    if (access(results.c_str(), R_OK) != 0) return Fail(r, "no results file " + results);
+    Check(r, results);
+    r.ok = r.lines_ok && r.sequence_ok && r.summary_ok;
+    if (!r.ok) r.error = "results file disagrees: " + r.agreement_note;
+    return r;
+  }
+
  private:
+  // The dice's place on screen, with the pointer parked over the window and the focus in it.
+  std::optional<Layout> FindDice(Window w) {
+    std::optional<std::pair<int, int>> origin;
+    for (int i = 0; i < 200 && !origin; ++i) {
+      origin = LocateDice(X, X.Geometry(w));
+      if (!origin) SleepMs(10);
+    }
+    if (!origin) return std::nullopt;
+    const Layout L{origin->first, origin->second};
+    X.Move(L.cx(346), L.cy(240));
+    X.Focus(w);
+    SleepMs(200);
+    return L;
+  }
+
+  // Ticks "Ukládat výsledky" and types the path into its edit.
+  void ArmResults(Window w, const Layout& L, const std::string& results) {
+    X.Focus(w);
+    X.Click(L.cx(32 + 7), L.cy(513 + 8));
+    X.Click(L.cx(200 + 150), L.cy(511 + 10));
+    X.Ctrl(XK_a);
+    X.Type(results);
+    SleepMs(50);
+  }
+
   Run Fail(Run& r, const std::string& why) {
     r.ok = false;
     r.error = why;
@@ -985,6 +1176,67 @@ std::string Verdict(bool known, bool pass) {
   return known ? (pass ? "PASS" : "FAIL") : "-";
 }
 
+// Runs the soak, prints its figures, and gives the exit status of the whole.
+int SoakReport(const Options& o, TDriver& drv) {
+  std::fprintf(stderr, "zorvan: soak of %.0f s at %d ms...\n", o.soak_seconds, o.soak_interval);
+  SoakRun sr;
+  const Run r = drv.Soak(sr);
+  const long sent = static_cast<long>(r.confirms.size());
+  const Stats pp = Describe(r.poll_period), pc = Describe(r.poll_cost);
+  const double secs = sr.wall_ms / 1000;
+  std::printf("duration                %.1f s at %d ms\n", secs, o.soak_interval);
+  std::printf("screen polled           every %.3f ms (mean; set %.3f, p99 %.3f, grab %.3f)\n",
+              pp.mean, o.soak_poll_us / 1000, pp.p99, pc.mean);
+  std::printf(
+      "throws seen             %ld (%.0f/s; a lower bound: faces repeated or replaced "
+      "between two polls go unseen)\n",
+      sr.throws, secs > 0 ? static_cast<double>(sr.throws) / secs : NAN);
+  const double running = (sr.wall_ms - sr.held_ms) / 1000;
+  std::printf("while the dice ran      %.1f s, %.0f throws/s seen\n", running,
+              running > 0 ? static_cast<double>(sr.throws) / running : NAN);
+  std::printf("triples                 %ld, of them %ld thrown again unchanged\n", sr.triples,
+              sr.repeats);
+  std::printf("longest unheld face     %.1f ms\n", sr.longest_still_ms);
+  std::printf("confirmations sent      %ld: %ld on triples, %ld on running dice, %ld on repeats\n",
+              sent, sr.sent_triple, sr.sent_other, sr.sent_repeat);
+  std::printf("attempt lines in file   %zu, judged one by one: %ld held triples\n",
+              r.recorded.size(), sr.clean);
+  std::printf("summary                 %ld hits, %ld misses\n", r.summary_hits, r.summary_misses);
+  std::printf("resident memory         %ld kB after 2 s, max %ld kB, end %ld kB%s\n", sr.rss_start,
+              sr.rss_max, sr.rss_end, sr.asan ? " (AddressSanitizer: not judged)" : "");
+  std::printf("exit status             %d\n", r.exit_status);
+
+  std::vector<std::string> why;
+  if (!r.ok) why.push_back(r.error);
+  if (r.ok && r.summary_hits + r.summary_misses != sent)
+    why.push_back("the summary counts " + std::to_string(r.summary_hits + r.summary_misses) +
+                  " attempts, " + std::to_string(sent) + " were sent");
+  // AddressSanitizer keeps freed memory in quarantine: only a plain build shows whether the
+  // program's memory stays flat.
+  if (r.ok && !sr.asan &&
+      (sr.rss_start < 0 || sr.rss_end > sr.rss_start + sr.rss_start / 10 + 1024))
+    why.push_back("resident memory grew from " + std::to_string(sr.rss_start) + " kB to " +
+                  std::to_string(sr.rss_end) + " kB");
+  const std::string log = Slurp(o.workdir + "/soak.log");
+  std::printf("Zorvan's output         %zu bytes\n", log.size());
+  if (!log.empty() && log.size() <= 2000) std::printf("%s", log.c_str());
+  for (const char* s : {"runtime error:", "Sanitizer"})
+    if (log.find(s) != std::string::npos)
+      why.push_back("a sanitizer reported (\"" + std::string(s) + "\")");
+  if (why.empty()) {
+    std::puts("soak PASS");
+    const std::string rm = "rm -rf '" + o.workdir + "'";
+    if (std::system(rm.c_str()) != 0)
+      std::fprintf(stderr, "could not remove %s\n", o.workdir.c_str());
+    return 0;
+  }
+  for (const auto& w : why) std::printf("soak FAIL: %s\n", w.c_str());
+  if (!log.empty())
+    std::printf("--- Zorvan's output (%s) ---\n%s", o.workdir.c_str(),
+                log.substr(log.size() > 20000 ? log.size() - 20000 : 0).c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1020,7 +1272,16 @@ int main(int argc, char** argv) {
     else if (a == "--idle-seconds")
       o.idle_seconds = std::stod(val());
     else if (a == "--poll-us")
-      o.poll_us = std::stod(val());
+      o.poll_us = std::stod(val()), o.poll_given = true;
+    else if (a == "--soak")
+      o.soak_seconds = std::stod(val());
+    else if (a == "--soak-interval")
+      o.soak_interval = std::stoi(val());
+    else if (a == "--soak-delay") {
+      o.soak_delay_lo = std::stod(val());
+      o.soak_delay_hi = std::stod(val());
+    } else if (a == "--soak-miss-rate")
+      o.soak_miss_rate = std::stod(val());
     else if (a == "--miss-rate")
       o.miss_rate = std::stod(val());
     else if (a == "--seed")
@@ -1031,7 +1292,14 @@ int main(int argc, char** argv) {
           "  [--triples N] [--seconds S]            750 ms run (stops at whichever comes first)\n"
           "  [--fast-interval MS] [--fast-triples N] [--fast-seconds S]   second run (0: none)\n"
           "  [--floor-triples N] [--floor-seconds S] [--starts N] [--idle-seconds S]\n"
-          "  [--poll-us US] [--miss-rate P] [--seed N]");
+          "  [--poll-us US] [--miss-rate P] [--seed N]\n"
+          "or, instead of the timing runs, a soak of Zorvan alone:\n"
+          "  --soak S [--soak-interval MS] [--soak-delay LO HI] [--soak-miss-rate P]\n"
+          "  S seconds at MS ms (default 1), triples confirmed after LO..HI ms (default 2 20),\n"
+          "  after a hit a non-triple confirmed with chance P (default 0.1); the screen is\n"
+          "  polled every 250 us unless --poll-us says otherwise. Fails when the results file\n"
+          "  disagrees with the keys sent, the exit status is not 0, or (without\n"
+          "  AddressSanitizer) resident memory grows by more than 10 % + 1 MB.");
       return 0;
     } else
       Die("unknown option " + a);
@@ -1041,6 +1309,13 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl)) Die("mkdtemp failed");
   o.workdir = tmpl;
   std::mt19937_64 rng(o.seed ? o.seed : std::random_device{}());
+  if (o.soak_seconds > 0) {
+    if (o.zorvan.empty()) Die("--soak needs --zorvan");
+    if (o.poll_given) o.soak_poll_us = o.poll_us;
+    TX x;
+    TDriver drv(x, o, rng);
+    return SoakReport(o, drv);
+  }
   double load0[3] = {NAN, NAN, NAN}, load1[3] = {NAN, NAN, NAN};
   getloadavg(load0, 3);
 
