@@ -16,6 +16,16 @@ static unsigned long Pixel(XImage* img, int x, int y) {
   return XGetPixel(img, x, y) & 0xFFFFFF;
 }
 
+/* What the screen shows at (x, y) of the window, w x h: read from the root window, which unlike
+ * the window itself answers whatever overlaps or clips it. */
+static XImage* Grab(Display* d, Window w, int x, int y, int width, int height) {
+  int rx = 0, ry = 0;
+  Window child;
+  if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child)) return NULL;
+  return XGetImage(d, DefaultRootWindow(d), rx, ry, (unsigned)width, (unsigned)height, AllPlanes,
+                   ZPixmap);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   Display* d = XOpenDisplay(NULL);
@@ -36,7 +46,7 @@ int main(int argc, char** argv) {
     XSync(d, False);
   } else if (!strcmp(argv[1], "top")) {
     const int k = argc >= 4 ? atoi(argv[3]) : 1;
-    XImage* img = XGetImage(d, w, 80 * k, 0, 1, 200 * k, AllPlanes, ZPixmap);
+    XImage* img = Grab(d, w, 80 * k, 0, 1, 200 * k);
     if (!img) return 5;
     int y = 0;
     while (y < 200 * k && Pixel(img, 0, y) != 0xFFFFFF) ++y;
@@ -47,8 +57,7 @@ int main(int argc, char** argv) {
     const int k = argc >= 5 ? atoi(argv[4]) : 1;
     const long disc = 707L * k * k;
     for (int i = 0; i < 3; ++i) {
-      XImage* img =
-          XGetImage(d, w, k * (75 + 200 * i), k * 60 + top, 150 * k, 150 * k, AllPlanes, ZPixmap);
+      XImage* img = Grab(d, w, k * (75 + 200 * i), k * 60 + top, 150 * k, 150 * k);
       if (!img) return 5;
       long black = 0;
       for (int y = 0; y < 150 * k; ++y)
@@ -58,7 +67,7 @@ int main(int argc, char** argv) {
     }
   } else if (!strcmp(argv[1], "grey") && argc >= 7) {
     const int bw = atoi(argv[5]), bh = atoi(argv[6]);
-    XImage* img = XGetImage(d, w, atoi(argv[3]), atoi(argv[4]), bw, bh, AllPlanes, ZPixmap);
+    XImage* img = Grab(d, w, atoi(argv[3]), atoi(argv[4]), bw, bh);
     if (!img) return 5;
     long grey = 0;
     for (int y = 0; y < bh; ++y)
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
     printf("%ld\n", grey);
     XDestroyImage(img);
   } else if (!strcmp(argv[1], "pixel") && argc >= 5) {
-    XImage* img = XGetImage(d, w, atoi(argv[3]), atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
+    XImage* img = Grab(d, w, atoi(argv[3]), atoi(argv[4]), 1, 1);
     if (!img) return 5;
     const unsigned long p = Pixel(img, 0, 0);
     printf("%lu %lu %lu\n", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);

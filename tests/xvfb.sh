@@ -75,7 +75,7 @@ close_and_wait() {
 wait_for_triple() {
   local deadline=$((SECONDS + ${1:-45})) a b c
   while [ $SECONDS -lt $deadline ]; do
-    read -r a b c < <("$pom" dice "$win" "$top")
+    read -r a b c < <("$pom" dice "$win" "$top") || { sleep 0.02; continue; }
     if [ "$a" -ge 1 ] && [ "$a" = "$b" ] && [ "$b" = "$c" ]; then
       echo "$a"
       return 0
