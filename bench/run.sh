@@ -30,11 +30,10 @@ done
 # A fresh machine: Xvfb and the X11 libraries the driver is built with.
 "$root/scripts/setup-debian.sh" test
 
-need_build=0
-[ -x "$bench" ] && [ -x "$floor" ] || need_build=1
-[ $mode = smoke ] || [ -x "$zorvan" ] || need_build=1
-if [ $need_build = 1 ]; then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release)
+# The release build, brought up to date so that the figures are the current code's; the smoke
+# test is handed its binaries by CTest.
+if [ $mode != smoke ]; then
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
 fi
 mkdir -p "$(dirname "$out")"
 
@@ -64,5 +63,7 @@ case $mode in
   *) args=(--floor "$floor" --zorvan "$zorvan") ;;
 esac
 echo "display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs" >&2
+before=$(stat -c %Y "$out" 2>/dev/null || echo 0)
 "$bench" "${args[@]}" --csv "$out" "${extra[@]}"
-echo "written $out" >&2
+# A soak prints its figures and writes no table.
+[ "$(stat -c %Y "$out" 2>/dev/null || echo 0)" != "$before" ] && echo "written $out" >&2 || true
