@@ -1461,14 +1461,27 @@ int main(int argc, char** argv) {
       [&](const Run& r) { return Fmt(drift(r), 2) + " +- " + Fmt(2 * drift_se(r), 2); }, "",
       "|slope| <= max(0.5, 2 SE)",
       gate([&](const Run& r) { return std::fabs(drift(r)) <= std::max(0.5, 2 * drift_se(r)); }));
-  auto after = [](const Run& r) {
+  // A next throw that repeats the faces on show changes nothing on the screen, so the first
+  // change seen is a whole interval later or more: such confirmations are left out and counted.
+  auto repeated = [](const Run& r, const auto& c) {
+    return c.next_ms - r.interval > r.interval / 2.0;
+  };
+  auto after = [&](const Run& r) {
     std::vector<double> v;
     for (const auto& c : r.confirms)
-      if (!std::isnan(c.next_ms)) v.push_back(c.next_ms - r.interval);
+      if (!std::isnan(c.next_ms) && !repeated(r, c)) v.push_back(c.next_ms - r.interval);
     return v;
   };
   add(
       "after confirmation", "n", "", [&](const Run& r) { return std::to_string(after(r).size()); },
+      "", "", "");
+  add(
+      "after confirmation", "left out (faces repeated)", "",
+      [&](const Run& r) {
+        long n = 0;
+        for (const auto& c : r.confirms) n += !std::isnan(c.next_ms) && repeated(r, c);
+        return std::to_string(n);
+      },
       "", "", "");
   add(
       "after confirmation", "next throw - interval, mean", "ms",
