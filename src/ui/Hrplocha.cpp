@@ -128,8 +128,9 @@ void TPlocha::showEvent(QShowEvent* udalost) {
   FVycentrovano = true;
   if (const QScreen* s = screen()) {
     const QRect plocha = s->availableGeometry();
-    move(plocha.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2) +
-         QPoint(1, 1));
+    const QSize ram = frameGeometry().size();
+    move(plocha.x() + (plocha.width() - ram.width()) / 2,
+         plocha.y() + (plocha.height() - ram.height()) / 2);
   }
 }
 
