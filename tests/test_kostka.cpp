@@ -68,7 +68,6 @@ class TestKostka : public QObject {
     const TKostka k(hodnota, 150);
     QCOMPARE(k.Width(), 150);
     QCOMPARE(k.Height(), 150);
-    QVERIFY(k.Monochrome());
     const auto oblasti = Oblasti(k);
     QCOMPARE(int(oblasti.size()), hodnota);
     for (const auto& o : oblasti) {

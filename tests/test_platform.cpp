@@ -27,7 +27,6 @@ QStringList Obraz(const TBitmap& b) {
 
 TBitmap Prazdna(int w, int h) {
   TBitmap b;
-  b.SetMonochrome(true);
   b.SetWidth(w);
   b.SetHeight(h);
   return b;

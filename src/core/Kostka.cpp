@@ -6,7 +6,6 @@ namespace zorvan {
 TKostka::TKostka(int hodnota, int velikost) {
   const int d = velikost / 4;
   const int r = velikost / 10;
-  SetMonochrome(true);
   SetWidth(velikost);
   SetHeight(velikost);
   if (hodnota < 1 || hodnota > 6) return;

@@ -7,11 +7,10 @@
 namespace zorvan {
 
 TBitmap::TBitmap(const TBitmap& jiny)
-    : FMonochrome(jiny.FMonochrome), FSirka(jiny.FSirka), FVyska(jiny.FVyska), FBity(jiny.FBity) {}
+    : FSirka(jiny.FSirka), FVyska(jiny.FVyska), FBity(jiny.FBity) {}
 
 TBitmap& TBitmap::operator=(const TBitmap& jiny) {
   if (this != &jiny) {
-    FMonochrome = jiny.FMonochrome;
     FSirka = jiny.FSirka;
     FVyska = jiny.FVyska;
     FBity = jiny.FBity;

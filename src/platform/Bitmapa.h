@@ -64,8 +64,6 @@ class TBitmap {
   TBitmap& operator=(const TBitmap& jiny);
   virtual ~TBitmap();
 
-  bool Monochrome() const { return FMonochrome; }
-  void SetMonochrome(bool m) { FMonochrome = m; }
   int Width() const { return FSirka; }
   int Height() const { return FVyska; }
   // New pixels are white; pixels inside both sizes are kept.
@@ -90,7 +88,6 @@ class TBitmap {
  private:
   void Rozmer(int sirka, int vyska);
 
-  bool FMonochrome = false;
   int FSirka = 0;
   int FVyska = 0;
   std::vector<std::uint8_t> FBity;

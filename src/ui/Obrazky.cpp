@@ -49,7 +49,6 @@ void TPlocheEdit::paintEvent(QPaintEvent* udalost) {
 
 TBitmap HlavniIkona() {
   TBitmap ikona;
-  ikona.SetMonochrome(true);
   ikona.SetWidth(32);
   ikona.SetHeight(32);
   for (int i = 0; i < 32; ++i) {
