@@ -103,11 +103,12 @@ class TestKostka : public QObject {
     QFETCH(int, hodnota);
     const TKostka k(hodnota, 150);
     QCOMPARE(k.Width(), 150);
+    QCOMPARE(k.Height(), 150);
     QVERIFY(!k.HasCanvas());
     QVERIFY(Oblasti(k).empty());
   }
 
-  // The image control keeps its own copy, made through the base class.
+  // A copy through the base class takes the pixels and leaves the canvas behind.
   void kopie() {
     const TKostka k(6, 150);
     TBitmap kopie;
