@@ -7,7 +7,7 @@ scripts/setup-debian.sh test
 jobs=$(nproc)
 for preset in debug asan; do
   echo "=== $preset ==="
-  cmake --preset "$preset" -DZORVAN_WERROR=ON >/dev/null
+  cmake --preset "$preset" -DZORVAN_WERROR=ON -DZORVAN_ALL_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs a build tree into a scratch prefix and checks that a desktop finds everything there.
-# Usage: tests/install.sh BUILD_DIR
+# Usage: tests/packaging/install.sh BUILD_DIR
 set -euo pipefail
 build=$1
 root=$(mktemp -d)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Packs a build tree as a .deb, lints it, unpacks it and checks what a user would get.
-# Usage: tests/package.sh BUILD_DIR
+# Usage: tests/packaging/package.sh BUILD_DIR XPOMOCNIK
 set -euo pipefail
 build=$1
+pom=$2
+xvfb_sh=$(dirname "$0")/../e2e/xvfb.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,15 +16,15 @@ problem() { echo "$*"; fail=1; }
 # manager's close box would, ends it with status 0.
 check_binary_runs() {
   [ -f "$1" ] && [ -x "$1" ] || { problem "usr/bin/zorvan is missing or not executable"; return; }
-  . "$(dirname "$0")/xvfb.sh"
+  . "$xvfb_sh"
   start_xvfb || { problem "no Xvfb"; return; }
   "$1" >"$work/zorvan.log" 2>&1 &
   local zpid=$! win status=0
-  win=$(timeout 20 bash -c '. "$1"; main_window' _ "$(dirname "$0")/xvfb.sh") || true
+  win=$(timeout 20 bash -c '. "$1"; main_window' _ "$xvfb_sh") || true
   if [ -z "$win" ]; then
     problem "the unpacked zorvan shows no window"; kill "$zpid"
   else
-    "$build/tests/xpomocnik" close "$win"
+    "$pom" close "$win"
     wait "$zpid" || status=$?
     [ "$status" -eq 0 ] || problem "the unpacked zorvan exited with $status: $(cat "$work/zorvan.log")"
   fi
