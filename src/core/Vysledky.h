@@ -16,7 +16,6 @@ class TVysledky {
 
   // Creates the file or cuts it to length 0. The name is used unchanged; "" fails.
   bool Otevri(std::u16string_view jmeno);
-  bool JeOtevreny() const { return FFd >= 0; }
 
   // Each line reaches the operating system before the call returns, so a program that dies
   // keeps every attempt it recorded.
