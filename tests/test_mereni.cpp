@@ -23,8 +23,7 @@ QStringList Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
               : QStringList{"Trefa=NETREFIL", "Barva=0000ff"});
   d << "AktCas=" + casy[0] << "CasMin=" + casy[1] << "CasPrum=" + casy[2] << "CasMax=" + casy[3];
   d << QStringLiteral("PocUsp=%1").arg(usp) << QStringLiteral("PocNeusp=%1").arg(neusp);
-  d << "Ukladat?"
-    << "Casovac+";
+  d << "Casovac+";
   return d;
 }
 
@@ -259,7 +258,7 @@ class TestMereni : public QObject {
     s.Okno.Vezmi();
     s.M->StopClick();
     QCOMPARE(s.Okno.Vezmi(), (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
-                                          "Ukladat?", "Ukladat+", "Nastaveni1+"}));
+                                          "Ukladat+", "Nastaveni1+"}));
   }
 };
 

@@ -136,11 +136,26 @@ class TestVysledky : public QObject {
     s.Okno.Vezmi();
     s.M->StopClick();
     QCOMPARE(s.Okno.Vezmi(),
-             (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-", "Ukladat?",
+             (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
                           "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při "
                           "zápisu souboru|0",
                           "Ukladat+", "Nastaveni1+"}));
     QCOMPARE(s.M->PocNeusp(), 1u);
+  }
+
+  // The box is read once, at the start: the measurement keeps to what it said then.
+  void ukladatJenPriStartu() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("start.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.FUkladat = false;
+    s.Hodiny.Ted += 5;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QCOMPARE(s.Okno.Deje.count("Ukladat?"), 1);
+    QVERIFY(Obsah(Cesta("start.txt")).startsWith("Netrefil:\t5 ms\r\nMin:"));
   }
 
   // A later measurement into the same name replaces the earlier file.

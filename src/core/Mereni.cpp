@@ -53,9 +53,12 @@ void TMereni::Tik() {
 }
 
 void TMereni::StartClick() {
-  if (FOkno.Ukladat() && !FVysledky.Otevri(FOkno.Soubor())) {
+  // The box is disabled until the measurement ends, so its tick now decides every use.
+  FUkladat = FOkno.Ukladat();
+  if (FUkladat && !FVysledky.Otevri(FOkno.Soubor())) {
     FOkno.ZpravaChyby(u"Soubor nelze otevřít.", u"Chyba při otevírání souboru", 0);
     FOkno.OdskrtniUkladat();
+    FUkladat = false;
   }
   FOkno.Povol(TOvladac::Ukladat, false);
   FOkno.Povol(TOvladac::Start, false);
@@ -109,7 +112,7 @@ void TMereni::TrojiceClick() {
   UkazCas(TPopisek::CasMax, FCasMax);
   UkazPocet(TPopisek::PocUsp, FPocUsp);
   UkazPocet(TPopisek::PocNeusp, FPocNeusp);
-  if (FOkno.Ukladat()) FVysledky.Pokus(trefa, t);
+  if (FUkladat) FVysledky.Pokus(trefa, t);
   FOkno.Casovac(true);
 }
 
@@ -123,7 +126,7 @@ void TMereni::StopClick() {
   FOkno.Povol(TOvladac::Start, true);
   FOkno.Povol(TOvladac::Trojice, false);
   FOkno.Povol(TOvladac::Stop, false);
-  if (FOkno.Ukladat()) {
+  if (FUkladat) {
     FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
     if (!FVysledky.Zavri())
       FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.",

@@ -98,6 +98,7 @@ class TMereni {
   bool FPrvni = false;
   TTextBuf FText{};
   TVysledky FVysledky;
+  bool FUkladat = false;  // "Ukládat výsledky" as it stood at the start
   char16_t FKlavesa = 0;
 };
 
