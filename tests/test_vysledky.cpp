@@ -158,6 +158,43 @@ class TestVysledky : public QObject {
     QVERIFY(Obsah(Cesta("start.txt")).startsWith("Netrefil:\t5 ms\r\nMin:"));
   }
 
+  // Every 32-bit time and count gives a whole line, as "%i" prints it.
+  void celeRadky_data() {
+    QTest::addColumn<uint>("hodnota");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("0") << 0u << QByteArray("0");
+    QTest::newRow("2^31-1") << 2147483647u << QByteArray("2147483647");
+    QTest::newRow("2^31") << 2147483648u << QByteArray("-2147483648");
+    QTest::newRow("2^32-1") << 4294967295u << QByteArray("-1");
+  }
+  void celeRadky() {
+    QFETCH(uint, hodnota);
+    QFETCH(QByteArray, text);
+    // A hit of that time through the measurement: its line and the three time lines.
+    TStul s{0, 1, 2, 0};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("cas.txt"));
+    s.Gen.Pridej({4, 7});  // a forced triple at once
+    s.M->StartClick();
+    s.Hodiny.Ted += hodnota;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    const QByteArray ms = text + " ms\r\n";
+    QCOMPARE(Obsah(Cesta("cas.txt")), "Trefil:\t" + ms + "Min:\t" + ms + "Prum:\t" + ms + "Max:\t" +
+                                          ms + "Pocet uspesnych pokusu:\t1\r\n" +
+                                          "Pocet neuspesnych pokusu:\t0\r\n");
+    // The counts, which no test person reaches, straight to the file.
+    TVysledky v;
+    QVERIFY(v.Otevri(U(Cesta("pocty.txt"))));
+    v.Pokus(false, hodnota);
+    v.Souhrn(0, 0, 0, hodnota, hodnota);
+    QVERIFY(v.Zavri());
+    QCOMPARE(Obsah(Cesta("pocty.txt")), "Netrefil:\t" + ms +
+                                            "Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\n" +
+                                            "Pocet uspesnych pokusu:\t" + text + "\r\n" +
+                                            "Pocet neuspesnych pokusu:\t" + text + "\r\n");
+  }
+
   // A later measurement into the same name replaces the earlier file.
   void dalsiMereniPrepise() {
     TStul s{0, 1, 2, 5};

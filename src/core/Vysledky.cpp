@@ -7,16 +7,18 @@
 #include <cerrno>
 #include <string>
 
-#include "Text.h"
+#include "Text.h"  // NaUtf8
 
 namespace zorvan {
 
 namespace {
 
+// "%i" of an unsigned field: the pattern read as signed, as the file has always shown it. Room
+// for every value: a line cut short would lose its line end.
 std::string Cislo(std::uint32_t v, std::string_view pripona) {
-  TTextBuf buf;
-  // "%i" of an unsigned field: the pattern read as signed, as the file has always shown it.
-  return {buf.data(), FormatI(buf, static_cast<std::int32_t>(v), pripona)};
+  std::string s = std::to_string(static_cast<std::int32_t>(v));
+  s += pripona;
+  return s;
 }
 
 }  // namespace
