@@ -126,6 +126,32 @@ class TestVysledky : public QObject {
     QVERIFY(!s.Okno.FUkladat);
   }
 
+  // Another writer holds the file: the open fails before the file is touched, and once that
+  // writer has closed it, the file is free again.
+  void zamceny() {
+    const QString cesta = Cesta("zamek.txt");
+    TVysledky jiny;
+    QVERIFY(jiny.Otevri(U(cesta)));
+    jiny.Pokus(true, 300);
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(cesta);
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    QVERIFY(s.Okno.Vezmi().contains("Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0"));
+    QVERIFY(!s.Okno.FUkladat);
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QCOMPARE(Obsah(cesta), QByteArray("Trefil:\t300 ms\r\n"));
+    QVERIFY(jiny.Zavri());
+    s.Okno.FUkladat = true;
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->StopClick();
+    QVERIFY(Obsah(cesta).startsWith("Min:"));
+    QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
+  }
+
   void chybaZapisu() {
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;

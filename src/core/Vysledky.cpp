@@ -2,6 +2,7 @@
 #include "Vysledky.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,17 @@ std::string Cislo(std::uint32_t v, std::string_view pripona) {
   return s;
 }
 
+// An open-file-description lock: held by this open alone, released by its close, and seen by
+// every other process and every other open of the same file.
+bool Zamkni(int fd) {
+  struct flock zamek {};
+  zamek.l_type = F_WRLCK;
+  zamek.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &zamek) == 0) return true;
+  // A file system that keeps no locks cannot say who else writes; it is used as before.
+  return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
+}
+
 }  // namespace
 
 TVysledky::~TVysledky() {
@@ -29,10 +41,21 @@ TVysledky::~TVysledky() {
 
 bool TVysledky::Otevri(std::u16string_view jmeno) {
   if (FFd >= 0) ::close(FFd);
+  FFd = -1;
   FChyba = false;
   const std::string cesta = NaUtf8(jmeno);
-  FFd = cesta.empty() ? -1 : ::open(cesta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return FFd >= 0;
+  if (cesta.empty()) return false;
+  const int fd = ::open(cesta.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // One writer per file: a file another Zorvan measures into stays as it is, so it is locked
+  // before it is cut to length 0.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !Zamkni(fd) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return false;
+  }
+  FFd = fd;
+  return true;
 }
 
 void TVysledky::Zapis(std::string_view text) {
