@@ -47,9 +47,6 @@ write_error_at_stop() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-echo "== results file on /dev/full"
-write_error_at_stop /dev/full
-
 echo "== results file on a disk that is full"
 disk="$work/disk"
 mkdir "$disk"
@@ -60,4 +57,4 @@ if mount -t tmpfs -o size=4k,mode=0777 zorvan-full "$disk" 2>/dev/null; then
 else
   echo "skipped: this machine does not let the test mount a small file system"
 fi
-echo "3 passed, 0 failed"
+echo "2 passed, 0 failed"

@@ -89,4 +89,32 @@ tail -2 "$results" | tr -d '\r' | awk -F'\t' '{ s += $2 } END { exit s != 5 }' |
   fail "the summary does not count the first window's 5 attempts"
 echo "first window's file whole; the second got the open error box"
 
-echo "1 passed, 0 failed"
+# Opened without waiting: the box within a second, and the window goes on as without a file.
+for special in fifo /dev/full; do
+  echo "== results file: $special"
+  if [ "$special" = fifo ]; then
+    special="$work/fifo"
+    mkfifo "$special"
+  fi
+  win_a=""
+  zorvan_at 0
+  start_measurement "$special"
+  answer_open_error 1
+  first=$("$pom" dice "$win" "$top")
+  changed=""
+  for _ in $(seq 40); do
+    sleep 0.1
+    read -r a b c < <("$pom" dice "$win" "$top")
+    # A triple holds the dice, and that is the rules, not a frozen window.
+    [ "$a $b $c" != "$first" ] || { [ "$a" = "$b" ] && [ "$b" = "$c" ]; } && { changed=1; break; }
+  done
+  [ -n "$changed" ] || fail "the dice stand still"
+  confirm
+  klik 461 476
+  sleep 0.2
+  close_and_wait
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ ! -e "$special" ] || [ ! -f "$special" ] || fail "a regular file appeared"
+done
+
+echo "3 passed, 0 failed"

@@ -2,7 +2,12 @@
 // The results file, written through whole measurements.
 #include <QtTest>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Dvojnici.h"
 
@@ -18,6 +23,29 @@ QByteArray Obsah(const QString& cesta) {
 std::u16string U(const QString& s) {
   return s.toStdU16String();
 }
+
+// A file size limit for the process, as a full disk would set one: a write that crosses it is
+// cut short, the next one fails.
+class TMezSouboru {
+ public:
+  explicit TMezSouboru(rlim_t bajtu) {
+    ::getrlimit(RLIMIT_FSIZE, &FPuvodni);
+    FPuvodniSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit mez = FPuvodni;
+    mez.rlim_cur = bajtu;
+    ::setrlimit(RLIMIT_FSIZE, &mez);
+  }
+  ~TMezSouboru() {
+    ::setrlimit(RLIMIT_FSIZE, &FPuvodni);
+    std::signal(SIGXFSZ, FPuvodniSignal);
+  }
+  TMezSouboru(const TMezSouboru&) = delete;
+  TMezSouboru& operator=(const TMezSouboru&) = delete;
+
+ private:
+  rlimit FPuvodni{};
+  void (*FPuvodniSignal)(int) = nullptr;
+};
 
 }  // namespace
 
@@ -107,9 +135,22 @@ class TestVysledky : public QObject {
     QTest::addColumn<QString>("jmeno");
     QTest::newRow("prazdne") << QString();
     QTest::newRow("chybi slozka") << QStringLiteral("/nonexistent-zorvan-dir/x.txt");
+    // Nothing but a regular file, and never a wait: a FIFO without a reader would block.
+    QTest::newRow("fifo bez ctenare") << QStringLiteral("fifo");
+    QTest::newRow("fifo se ctenarem") << QStringLiteral("fifo+ctenar");
+    QTest::newRow("zarizeni") << QStringLiteral("/dev/full");
+    QTest::newRow("slozka") << QStringLiteral("/tmp");
   }
   void nelzeOtevrit() {
     QFETCH(QString, jmeno);
+    int ctenar = -1;
+    if (jmeno.startsWith("fifo")) {
+      const QString fifo = Cesta(jmeno);
+      QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+      if (jmeno.endsWith("ctenar"))
+        ctenar = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+      jmeno = fifo;
+    }
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;
     s.Okno.FSoubor = U(jmeno);
@@ -124,6 +165,11 @@ class TestVysledky : public QObject {
     s.M->StopClick();
     QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
     QVERIFY(!s.Okno.FUkladat);
+    if (ctenar >= 0) {
+      char b;
+      QCOMPARE(::read(ctenar, &b, 1), ssize_t(0));  // not a byte went down the FIFO
+      ::close(ctenar);
+    }
   }
 
   // Another writer holds the file: the open fails before the file is touched, and once that
@@ -155,9 +201,10 @@ class TestVysledky : public QObject {
   void chybaZapisu() {
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;
-    s.Okno.FSoubor = u"/dev/full";
+    s.Okno.FSoubor = U(Cesta("plno.txt"));
     s.Gen.Pridej({1, 2, 3});
     s.M->StartClick();
+    const TMezSouboru plno(0);
     s.M->TrojiceClick();
     s.Okno.Vezmi();
     s.M->StopClick();

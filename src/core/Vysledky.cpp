@@ -45,12 +45,17 @@ bool TVysledky::Otevri(std::u16string_view jmeno) {
   FChyba = false;
   const std::string cesta = NaUtf8(jmeno);
   if (cesta.empty()) return false;
-  const int fd = ::open(cesta.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Without waiting: a FIFO nobody reads, or a device that would wait, fails at once instead
+  // of freezing the window. Only a regular file takes results.
+  const int fd =
+      ::open(cesta.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   // One writer per file: a file another Zorvan measures into stays as it is, so it is locked
   // before it is cut to length 0.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !Zamkni(fd) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+  const int priznaky = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || priznaky < 0 ||
+      ::fcntl(fd, F_SETFL, priznaky & ~O_NONBLOCK) != 0 || !Zamkni(fd) || ::ftruncate(fd, 0) != 0) {
     ::close(fd);
     return false;
   }
