@@ -198,22 +198,68 @@ class TestVysledky : public QObject {
     QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
   }
 
-  void chybaZapisu() {
+  // A disk that fills during the measurement: the box comes at the first failed write, as the
+  // confirmation's last effect, once; the line cut short is taken back, and a line that fits
+  // later follows the last whole one.
+  void chybaPriPokusu() {
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;
-    s.Okno.FSoubor = U(Cesta("plno.txt"));
+    s.Okno.FSoubor = U(Cesta("plny.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.Vezmi();
+    const QString chyba =
+        "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru|0";
+    {
+      const TMezSouboru plno(16 + 5);
+      s.Hodiny.Ted += 7;
+      s.M->TrojiceClick();
+      QVERIFY(!s.Okno.Vezmi().contains(chyba));
+      s.Hodiny.Ted += 1;
+      s.M->TrojiceClick();
+      QCOMPARE(s.Okno.Vezmi().mid(8), (QStringList{"PocNeusp=2", "Casovac+", chyba}));
+      QCOMPARE(Obsah(Cesta("plny.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
+      s.M->TrojiceClick();
+      QVERIFY(!s.Okno.Vezmi().contains(chyba));
+    }
+    s.Hodiny.Ted += 1;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QVERIFY(!s.Okno.Vezmi().contains(chyba));
+    QCOMPARE(
+        Obsah(Cesta("plny.txt")),
+        QByteArray("Netrefil:\t7 ms\r\nNetrefil:\t9 ms\r\nMin:\t0 ms\r\nPrum:\t0 ms\r\n"
+                   "Max:\t0 ms\r\nPocet uspesnych pokusu:\t0\r\nPocet neuspesnych pokusu:\t4\r\n"));
+    QCOMPARE(s.M->PocNeusp(), 4u);
+
+    // The next measurement reports its own first failure again.
     s.Gen.Pridej({1, 2, 3});
     s.M->StartClick();
     const TMezSouboru plno(0);
     s.M->TrojiceClick();
+    QCOMPARE(s.Okno.Vezmi().count(chyba), 1);
+    s.M->StopClick();
+  }
+
+  // Only the summary fails: the box at "Konec měření", and the file ends after its last whole
+  // line.
+  void chybaPriSouhrnu() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("souhrn.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 7;
+    s.M->TrojiceClick();
     s.Okno.Vezmi();
+    const TMezSouboru plno(16 + 20);
     s.M->StopClick();
     QCOMPARE(s.Okno.Vezmi(),
              (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
                           "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při "
                           "zápisu souboru|0",
                           "Ukladat+", "Nastaveni1+"}));
-    QCOMPARE(s.M->PocNeusp(), 1u);
+    QCOMPARE(Obsah(Cesta("souhrn.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
   }
 
   // The box is read once, at the start: the measurement keeps to what it said then.

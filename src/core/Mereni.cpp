@@ -60,6 +60,7 @@ void TMereni::StartClick() {
     FOkno.OdskrtniUkladat();
     FUkladat = false;
   }
+  FChybaHlasena = false;
   FOkno.Povol(TOvladac::Ukladat, false);
   FOkno.Povol(TOvladac::Start, false);
   FOkno.Povol(TOvladac::Nastaveni1, false);
@@ -112,8 +113,19 @@ void TMereni::TrojiceClick() {
   UkazCas(TPopisek::CasMax, FCasMax);
   UkazPocet(TPopisek::PocUsp, FPocUsp);
   UkazPocet(TPopisek::PocNeusp, FPocNeusp);
-  if (FUkladat) FVysledky.Pokus(trefa, t);
+  const bool zapsano = !FUkladat || FVysledky.Pokus(trefa, t);
   FOkno.Casovac(true);
+  // Told at once, yet after every step of the confirmation: the box waits in a nested event
+  // loop, where the dice go on.
+  if (!zapsano) HlasChybuZapisu();
+}
+
+void TMereni::HlasChybuZapisu() {
+  // Once a measurement; set first, so that nothing during the box can show a second.
+  if (FChybaHlasena) return;
+  FChybaHlasena = true;
+  FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.", u"Chyba při zápisu souboru",
+                    0);
 }
 
 void TMereni::FormKeyPress(char16_t& Key) {
@@ -128,9 +140,7 @@ void TMereni::StopClick() {
   FOkno.Povol(TOvladac::Stop, false);
   if (FUkladat) {
     FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
-    if (!FVysledky.Zavri())
-      FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.",
-                        u"Chyba při zápisu souboru", 0);
+    if (!FVysledky.Zavri()) HlasChybuZapisu();
   }
   FOkno.Povol(TOvladac::Ukladat, true);
   FOkno.Povol(TOvladac::Nastaveni1, true);

@@ -79,6 +79,7 @@ class TMereni {
   void UkazCas(TPopisek popisek, std::uint32_t cas);
   void UkazPocet(TPopisek popisek, std::uint32_t pocet);
   void VymazPopisky();
+  void HlasChybuZapisu();
 
   TOkno& FOkno;
   TGenerator& FGenerator;
@@ -98,7 +99,8 @@ class TMereni {
   bool FPrvni = false;
   TTextBuf FText{};
   TVysledky FVysledky;
-  bool FUkladat = false;  // "Ukládat výsledky" as it stood at the start
+  bool FUkladat = false;       // "Ukládat výsledky" as it stood at the start
+  bool FChybaHlasena = false;  // the write error box shown in this measurement
   char16_t FKlavesa = 0;
 };
 

@@ -43,6 +43,7 @@ bool TVysledky::Otevri(std::u16string_view jmeno) {
   if (FFd >= 0) ::close(FFd);
   FFd = -1;
   FChyba = false;
+  FDelka = 0;
   const std::string cesta = NaUtf8(jmeno);
   if (cesta.empty()) return false;
   // Without waiting: a FIFO nobody reads, or a device that would wait, fails at once instead
@@ -63,32 +64,42 @@ bool TVysledky::Otevri(std::u16string_view jmeno) {
   return true;
 }
 
-void TVysledky::Zapis(std::string_view text) {
+bool TVysledky::Zapis(std::string_view text) {
   if (FFd < 0) {
     FChyba = true;
-    return;
+    return false;
   }
-  while (!text.empty()) {
-    const ssize_t n = ::write(FFd, text.data(), text.size());
+  // Each group of lines in one call; what a full disk takes only in part is cut off again, so
+  // the file never ends in half a line and the next line starts where it belongs.
+  for (std::string_view zbyva = text; !zbyva.empty();) {
+    const ssize_t n = ::write(FFd, zbyva.data(), zbyva.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      if (zbyva.size() != text.size()) {
+        const int zkraceno = ::ftruncate(FFd, FDelka);
+        static_cast<void>(zkraceno);
+      }
+      ::lseek(FFd, FDelka, SEEK_SET);
       FChyba = true;
-      return;
+      return false;
     }
-    text.remove_prefix(static_cast<std::size_t>(n));
+    zbyva.remove_prefix(static_cast<std::size_t>(n));
   }
+  FDelka += static_cast<off_t>(text.size());
+  return true;
 }
 
-void TVysledky::Pokus(bool trefa, std::uint32_t cas) {
-  Zapis((trefa ? "Trefil:\t" : "Netrefil:\t") + Cislo(cas, " ms\r\n"));
+bool TVysledky::Pokus(bool trefa, std::uint32_t cas) {
+  return Zapis((trefa ? "Trefil:\t" : "Netrefil:\t") + Cislo(cas, " ms\r\n"));
 }
 
-void TVysledky::Souhrn(std::uint32_t min, std::uint32_t prum, std::uint32_t max,
+bool TVysledky::Souhrn(std::uint32_t min, std::uint32_t prum, std::uint32_t max,
                        std::uint32_t uspesne, std::uint32_t neuspesne) {
-  Zapis("Min:\t" + Cislo(min, " ms\r\n") + "Prum:\t" + Cislo(prum, " ms\r\n") + "Max:\t" +
-        Cislo(max, " ms\r\n"));
-  Zapis("Pocet uspesnych pokusu:\t" + Cislo(uspesne, "\r\n") + "Pocet neuspesnych pokusu:\t" +
-        Cislo(neuspesne, "\r\n"));
+  const bool casy = Zapis("Min:\t" + Cislo(min, " ms\r\n") + "Prum:\t" + Cislo(prum, " ms\r\n") +
+                          "Max:\t" + Cislo(max, " ms\r\n"));
+  const bool pocty = Zapis("Pocet uspesnych pokusu:\t" + Cislo(uspesne, "\r\n") +
+                           "Pocet neuspesnych pokusu:\t" + Cislo(neuspesne, "\r\n"));
+  return casy && pocty;
 }
 
 bool TVysledky::Zavri() {
