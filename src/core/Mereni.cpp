@@ -36,13 +36,19 @@ void TMereni::SetInterval(std::uint32_t v) {
 
 void TMereni::Tik() {
   ++FTiky;
-  if (FTiky < FMez) {
-    for (auto& h : FHody) h = Hod();
-  } else {
-    const std::int32_t h = Hod();
-    FHody = {h, h, h};
-    NovaMez();
-  }
+  const bool vynucena = !(FTiky < FMez);
+  // A throw equal to the one on show changes nothing on the screen, and the next confirmation
+  // would be judged against a stimulus nobody saw; such a throw is drawn again by its own rule.
+  const auto naObrazovce = FHody;
+  do {
+    if (vynucena) {
+      const std::int32_t h = Hod();
+      FHody = {h, h, h};
+    } else {
+      for (auto& h : FHody) h = Hod();
+    }
+  } while (FHody == naObrazovce);
+  if (vynucena) NovaMez();
   for (int i = 0; i < 3; ++i) FOkno.UkazKostku(i, FHody[i]);
   FOkno.Vykresli();
   FCasZobrazeni = FHodiny.GetTickCount();
