@@ -13,6 +13,24 @@
 
 using namespace zorvan;
 
+// The file's syncs, seen through the linker (--wrap=fsync): which file, and how long it was.
+namespace {
+struct TSync {
+  QString Cesta;
+  qint64 Delka;
+};
+QList<TSync> gSynchronizace;
+}  // namespace
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  gSynchronizace.append({QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)),
+                         static_cast<qint64>(st.st_size)});
+  return __real_fsync(fd);
+}
+
 namespace {
 
 QByteArray Obsah(const QString& cesta) {
@@ -87,6 +105,25 @@ class TestVysledky : public QObject {
     QCOMPARE(obsah.size(), 146);
     QCOMPARE(obsah.left(16), QByteArray::fromHex("5472656669 6C3A09343132206D730D0A"));
     QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
+  }
+
+  // "Konec měření" syncs the file once, with the summary in it, before it closes it: the
+  // measurement is on the disk when the box is enabled again.
+  void synchronizacePriZavreni() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    const QString cesta = QDir(FDir.path()).canonicalPath() + "/sync.txt";
+    s.Okno.FSoubor = U(cesta);
+    s.Gen.Pridej({1, 2, 3});
+    gSynchronizace.clear();
+    s.M->StartClick();
+    s.M->TrojiceClick();
+    QCOMPARE(gSynchronizace.size(), 0);
+    s.M->StopClick();
+    QCOMPARE(gSynchronizace.size(), 1);
+    QCOMPARE(gSynchronizace[0].Cesta, cesta);
+    QCOMPARE(gSynchronizace[0].Delka, Obsah(cesta).size());
+    QVERIFY(Obsah(cesta).endsWith("Pocet neuspesnych pokusu:\t1\r\n"));
   }
 
   void bezPotvrzeni() {
