@@ -299,6 +299,39 @@ class TestVysledky : public QObject {
     QCOMPARE(Obsah(Cesta("souhrn.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
   }
 
+  // The program ending mid-measurement: the summary as "Konec měření" writes it, without a
+  // word to the window; with no file open there is nothing to do.
+  void ukonceni() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("konec.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 7;
+    s.M->TrojiceClick();
+    s.Okno.Vezmi();
+    s.M->Ukonci();
+    s.M->Ukonci();
+    QCOMPARE(s.Okno.Vezmi(), QStringList());
+    QCOMPARE(Obsah(Cesta("konec.txt")),
+             QByteArray("Netrefil:\t7 ms\r\nMin:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\n"
+                        "Pocet uspesnych pokusu:\t0\r\nPocet neuspesnych pokusu:\t1\r\n"));
+    // After "Konec měření", or with the box unticked, it changes nothing.
+    s.Gen.Pridej({2, 3, 4});
+    s.M->StartClick();
+    s.M->StopClick();
+    const QByteArray zastaveno = Obsah(Cesta("konec.txt"));
+    s.Okno.Vezmi();
+    s.M->Ukonci();
+    QCOMPARE(Obsah(Cesta("konec.txt")), zastaveno);
+    s.Okno.FUkladat = false;
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.Vezmi();
+    s.M->Ukonci();
+    QCOMPARE(s.Okno.Vezmi(), QStringList());
+  }
+
   // The box is read once, at the start: the measurement keeps to what it said then.
   void ukladatJenPriStartu() {
     TStul s{0, 1, 2, 5};

@@ -145,11 +145,19 @@ void TMereni::StopClick() {
   FOkno.Povol(TOvladac::Trojice, false);
   FOkno.Povol(TOvladac::Stop, false);
   if (FUkladat) {
+    FUkladat = false;
     FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
     if (!FVysledky.Zavri()) HlasChybuZapisu();
   }
   FOkno.Povol(TOvladac::Ukladat, true);
   FOkno.Povol(TOvladac::Nastaveni1, true);
+}
+
+void TMereni::Ukonci() {
+  if (!FUkladat) return;
+  FUkladat = false;
+  FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
+  FVysledky.Zavri();
 }
 
 }  // namespace zorvan

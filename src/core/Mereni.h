@@ -56,6 +56,10 @@ class TMereni {
   void TrojiceClick();
   void FormKeyPress(char16_t& Key);
   void StopClick();
+  // The program ends during a measurement other than by "Konec měření" (a signal, a lost
+  // display): the results file gets its summary and is synced and closed, as "Konec měření"
+  // would leave it. Nothing is done to the window, and nothing is shown.
+  void Ukonci();
 
   void SetInterval(std::uint32_t v);
   std::uint32_t GetInterval() const { return FInterval; }
