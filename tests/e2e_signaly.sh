@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The real binary ended from outside: SIGTERM, SIGINT and SIGHUP during a measurement leave the
 # file with its summary and end the program as the signal does; SIGTERM when idle just ends it;
-# a display that goes away mid-measurement still leaves the summary.
+# a display that goes away mid-measurement still leaves the summary; a closed output pipe is
+# no death.
 # Usage: e2e_signaly.sh ZORVAN XPOMOCNIK
 set -euo pipefail
 pom=$2
@@ -54,6 +55,22 @@ wait "$zpid" || status=$?
 zpid=""
 echo "exit status $status"
 [ "$status" -eq 143 ] || fail "exit status $status, not 143"
+passed=$((passed + 1))
+
+echo "== output into a pipe nobody reads"
+# Qt's plugin messages go to a reader that is gone: write errors, not SIGPIPE.
+(
+  QT_DEBUG_PLUGINS=1 "$zorvan" 2>&1 | true
+  echo "${PIPESTATUS[0]}" >"$work/roura.status"
+) &
+rpid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name "Zorvan - měření reakční doby" | head -1) ||
+  fail "no window: killed by its output pipe?"
+sleep 0.3
+"$pom" close "$win"
+wait "$rpid"
+echo "exit status $(cat "$work/roura.status")"
+[ "$(cat "$work/roura.status")" -eq 0 ] || fail "exit status $(cat "$work/roura.status")"
 passed=$((passed + 1))
 
 echo "== the display goes away during a measurement"
