@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "Displej.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Obrazky.h"
@@ -89,6 +90,7 @@ int Beh(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   zorvan::TSignaly::Priprav();
+  if (!zorvan::VyberDisplej()) return 1;
   const int vysledek = Beh(argc, argv);
   zorvan::TSignaly::Dokonci();
   return vysledek;
