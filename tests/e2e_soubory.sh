@@ -40,7 +40,7 @@ answer_open_error() {
   local t0 box
   t0=$(date +%s%N)
   box=$(timeout "$1" xdotool search --sync --onlyvisible --name "^Chyba při otevírání souboru$" | head -1) ||
-    { import -window root "${SHOT:-/dev/null}" 2>/dev/null; fail "no open error box within $1 s"; }
+    fail "no open error box within $1 s"
   echo "open error box after $((($(date +%s%N) - t0) / 1000000)) ms"
   "$pom" close "$box"
   sleep 0.2
