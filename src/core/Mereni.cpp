@@ -36,13 +36,19 @@ void TMereni::SetInterval(std::uint32_t v) {
 
 void TMereni::Tik() {
   ++FTiky;
-  if (FTiky < FMez) {
-    for (auto& h : FHody) h = Hod();
-  } else {
-    const std::int32_t h = Hod();
-    FHody = {h, h, h};
-    NovaMez();
-  }
+  const bool vynucena = !(FTiky < FMez);
+  // A throw equal to the one on show changes nothing on the screen, and the next confirmation
+  // would be judged against a stimulus nobody saw; such a throw is drawn again by its own rule.
+  const auto naObrazovce = FHody;
+  do {
+    if (vynucena) {
+      const std::int32_t h = Hod();
+      FHody = {h, h, h};
+    } else {
+      for (auto& h : FHody) h = Hod();
+    }
+  } while (FHody == naObrazovce);
+  if (vynucena) NovaMez();
   for (int i = 0; i < 3; ++i) FOkno.UkazKostku(i, FHody[i]);
   FOkno.Vykresli();
   FCasZobrazeni = FHodiny.GetTickCount();
@@ -53,10 +59,14 @@ void TMereni::Tik() {
 }
 
 void TMereni::StartClick() {
-  if (FOkno.Ukladat() && !FVysledky.Otevri(FOkno.Soubor())) {
+  // The box is disabled until the measurement ends, so its tick now decides every use.
+  FUkladat = FOkno.Ukladat();
+  if (FUkladat && !FVysledky.Otevri(FOkno.Soubor())) {
     FOkno.ZpravaChyby(u"Soubor nelze otevřít.", u"Chyba při otevírání souboru", 0);
     FOkno.OdskrtniUkladat();
+    FUkladat = false;
   }
+  FChybaHlasena = false;
   FOkno.Povol(TOvladac::Ukladat, false);
   FOkno.Povol(TOvladac::Start, false);
   FOkno.Povol(TOvladac::Nastaveni1, false);
@@ -109,8 +119,19 @@ void TMereni::TrojiceClick() {
   UkazCas(TPopisek::CasMax, FCasMax);
   UkazPocet(TPopisek::PocUsp, FPocUsp);
   UkazPocet(TPopisek::PocNeusp, FPocNeusp);
-  if (FOkno.Ukladat()) FVysledky.Pokus(trefa, t);
+  const bool zapsano = !FUkladat || FVysledky.Pokus(trefa, t);
   FOkno.Casovac(true);
+  // Told at once, yet after every step of the confirmation: the box waits in a nested event
+  // loop, where the dice go on.
+  if (!zapsano) HlasChybuZapisu();
+}
+
+void TMereni::HlasChybuZapisu() {
+  // Once a measurement; set first, so that nothing during the box can show a second.
+  if (FChybaHlasena) return;
+  FChybaHlasena = true;
+  FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.", u"Chyba při zápisu souboru",
+                    0);
 }
 
 void TMereni::FormKeyPress(char16_t& Key) {
@@ -123,14 +144,20 @@ void TMereni::StopClick() {
   FOkno.Povol(TOvladac::Start, true);
   FOkno.Povol(TOvladac::Trojice, false);
   FOkno.Povol(TOvladac::Stop, false);
-  if (FOkno.Ukladat()) {
+  if (FUkladat) {
+    FUkladat = false;
     FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
-    if (!FVysledky.Zavri())
-      FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.",
-                        u"Chyba při zápisu souboru", 0);
+    if (!FVysledky.Zavri()) HlasChybuZapisu();
   }
   FOkno.Povol(TOvladac::Ukladat, true);
   FOkno.Povol(TOvladac::Nastaveni1, true);
+}
+
+void TMereni::Ukonci() {
+  if (!FUkladat) return;
+  FUkladat = false;
+  FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
+  FVysledky.Zavri();
 }
 
 }  // namespace zorvan

@@ -56,6 +56,10 @@ class TMereni {
   void TrojiceClick();
   void FormKeyPress(char16_t& Key);
   void StopClick();
+  // The program ends during a measurement other than by "Konec měření" (a signal, a lost
+  // display): the results file gets its summary and is synced and closed, as "Konec měření"
+  // would leave it. Nothing is done to the window, and nothing is shown.
+  void Ukonci();
 
   void SetInterval(std::uint32_t v);
   std::uint32_t GetInterval() const { return FInterval; }
@@ -79,6 +83,7 @@ class TMereni {
   void UkazCas(TPopisek popisek, std::uint32_t cas);
   void UkazPocet(TPopisek popisek, std::uint32_t pocet);
   void VymazPopisky();
+  void HlasChybuZapisu();
 
   TOkno& FOkno;
   TGenerator& FGenerator;
@@ -98,6 +103,8 @@ class TMereni {
   bool FPrvni = false;
   TTextBuf FText{};
   TVysledky FVysledky;
+  bool FUkladat = false;       // "Ukládat výsledky" as it stood at the start
+  bool FChybaHlasena = false;  // the write error box shown in this measurement
   char16_t FKlavesa = 0;
 };
 

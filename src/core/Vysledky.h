@@ -2,6 +2,8 @@
 // The results file: one line per confirmation, a summary at the end, CR LF line ends.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -16,21 +18,22 @@ class TVysledky {
 
   // Creates the file or cuts it to length 0. The name is used unchanged; "" fails.
   bool Otevri(std::u16string_view jmeno);
-  bool JeOtevreny() const { return FFd >= 0; }
 
   // Each line reaches the operating system before the call returns, so a program that dies
-  // keeps every attempt it recorded.
-  void Pokus(bool trefa, std::uint32_t cas);
-  void Souhrn(std::uint32_t min, std::uint32_t prum, std::uint32_t max, std::uint32_t uspesne,
+  // keeps every attempt it recorded. A line is written whole or not at all; false when it
+  // could not be.
+  bool Pokus(bool trefa, std::uint32_t cas);
+  bool Souhrn(std::uint32_t min, std::uint32_t prum, std::uint32_t max, std::uint32_t uspesne,
               std::uint32_t neuspesne);
   // Syncs and closes. False when any write since the open, the sync or the close failed.
   bool Zavri();
 
  private:
-  void Zapis(std::string_view text);
+  bool Zapis(std::string_view text);
 
   int FFd = -1;
   bool FChyba = false;
+  off_t FDelka = 0;  // the whole lines written so far
 };
 
 }  // namespace zorvan

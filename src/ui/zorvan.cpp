@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Zorvan: measures visual reaction time.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QTranslator>
 
+#include "Displej.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Obrazky.h"
+#include "Signaly.h"
 #include "Spolecne.h"
 
 namespace {
@@ -24,9 +28,30 @@ class TAplikace final : public QApplication {
   }
 };
 
-}  // namespace
+// The measurement under way, for the ways out that bypass the window: Qt's X11 platform ends the
+// program with exit() when the display connection breaks, its Wayland one with _exit() after a
+// warning.
+zorvan::TMereni* gMereni = nullptr;
+QtMessageHandler gPredchozi = nullptr;
 
-int main(int argc, char** argv) {
+void PriZtrateDispleje() {
+  if (gMereni) gMereni->Ukonci();
+}
+
+void Zprava(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+  if (typ == QtWarningMsg && text.startsWith(QLatin1String("The Wayland connection")))
+    PriZtrateDispleje();
+  if (gPredchozi) gPredchozi(typ, kontext, text);
+}
+
+struct TPrihlaseni {
+  explicit TPrihlaseni(zorvan::TMereni& m) { gMereni = &m; }
+  ~TPrihlaseni() { gMereni = nullptr; }
+  TPrihlaseni(const TPrihlaseni&) = delete;
+  TPrihlaseni& operator=(const TPrihlaseni&) = delete;
+};
+
+int Beh(int argc, char** argv) {
   // The title is the application's name, not its display name: Qt would append a display
   // name to every window title.
   QApplication::setApplicationName(QStringLiteral("Zorvan"));
@@ -45,11 +70,28 @@ int main(int argc, char** argv) {
     auto generator = zorvan::TXoshiro::ZEntropie();
     zorvan::TSystemoveHodiny hodiny;
     zorvan::TPlocha Plocha(generator, hodiny, klavesnice);
+    // A measurement cut short still leaves its file as "Konec měření" would.
+    const TPrihlaseni prihlaseni(Plocha.Mereni());
+    std::atexit(PriZtrateDispleje);
+    gPredchozi = qInstallMessageHandler(Zprava);
+    zorvan::TSignaly signaly([&] { Plocha.Mereni().Ukonci(); });
     Plocha.show();
-    return aplikace.exec();
+    const int vysledek = aplikace.exec();
+    qInstallMessageHandler(gPredchozi);
+    return vysledek;
   } catch (const std::exception& e) {
     zorvan::ShowException(e);
     // A failure must not look like success to a script.
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zorvan::TSignaly::Priprav();
+  if (!zorvan::VyberDisplej()) return 1;
+  const int vysledek = Beh(argc, argv);
+  zorvan::TSignaly::Dokonci();
+  return vysledek;
 }

@@ -26,38 +26,54 @@ lines=$(grep -caE "$attempt" "$results" || true)
 echo "attempts confirmed: $n, lines in the file: $lines of $(wc -l <"$results")"
 [ "$lines" -eq "$n" ] && [ "$(wc -l <"$results")" -eq "$n" ] || fail "attempt lines lost"
 
-# The write error box at "Konec měření"; the window and its last verdict stay as they were.
-write_error_at_stop() {
+# A disk with room for one page of results, filled by confirmations: the write error box comes
+# at the first write that does not fit, once; the dice go on under it; the file holds whole
+# lines only; "Konec měření" shows no second box.
+write_error_when_full() {
   start_zorvan || fail "no window"
   start_measurement "$1"
-  press p
-  sleep 0.2
-  local verdict
-  verdict=$("$pom" pixel "$win" 268 $((259 + top)))
-  [ "$verdict" = "255 0 0" ] || [ "$verdict" = "0 128 0" ] || fail "no verdict: $verdict"
-  klik 461 476
-  local box
-  box=$(timeout 10 xdotool search --sync --onlyvisible --name "^Chyba při zápisu souboru$" | head -1) ||
-    fail "no write error box"
-  echo "write error box shown"
+  sleep 0.3
+  local box="" i
+  for i in $(seq 30); do
+    xdotool mousemove --window "$win" 350 $((300 + top)) key --delay 15 $(printf 'p %.0s' $(seq 20))
+    box=$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$" | head -1) && [ -n "$box" ] && break
+  done
+  [ -n "$box" ] || fail "no write error box after $((i * 20)) confirmations"
+  local size lines
+  size=$(stat -c %s "$1")
+  lines=$(grep -caE "$attempt" "$1")
+  echo "write error box after about $((i * 20)) confirmations; $lines whole lines, $size bytes"
+  [ "$lines" -ge 200 ] && [ "$(wc -l <"$1")" -eq "$lines" ] || fail "lines lost before the disk was full"
+  [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"
+  # Out of the dice's way, to watch them go on under the box.
+  xdotool windowmove "$box" 900 700
+  local first changed=""
+  first=$("$pom" dice "$win" "$top")
+  for _ in $(seq 40); do
+    sleep 0.1
+    read -r a b c < <("$pom" dice "$win" "$top")
+    [ "$a $b $c" != "$first" ] || { [ "$a" = "$b" ] && [ "$b" = "$c" ]; } && { changed=1; break; }
+  done
+  [ -n "$changed" ] || fail "the dice stood still under the box"
   "$pom" close "$box"
   sleep 0.2
-  [ "$("$pom" pixel "$win" 268 $((259 + top)))" = "$verdict" ] || fail "verdict changed"
+  press p
+  klik 461 476
+  sleep 0.5
+  [ -z "$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$")" ] || fail "a second box"
+  [ "$(stat -c %s "$1")" -eq "$size" ] || fail "the file changed after it was full"
   close_and_wait
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-echo "== results file on /dev/full"
-write_error_at_stop /dev/full
-
-echo "== results file on a disk that is full"
+echo "== results file on a disk that fills up"
 disk="$work/disk"
 mkdir "$disk"
-if mount -t tmpfs -o size=4k,mode=0777 zorvan-full "$disk" 2>/dev/null; then
+if mount -t tmpfs -o size=8k,mode=0777 zorvan-full "$disk" 2>/dev/null; then
   trap 'kill $zpid $xpid 2>/dev/null || true; umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
   head -c 4096 /dev/zero >"$disk/plno" 2>/dev/null || true
-  write_error_at_stop "$disk/vysledky.txt"
+  write_error_when_full "$disk/vysledky.txt"
 else
   echo "skipped: this machine does not let the test mount a small file system"
 fi
-echo "3 passed, 0 failed"
+echo "2 passed, 0 failed"

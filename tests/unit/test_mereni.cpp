@@ -23,8 +23,7 @@ QStringList Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
               : QStringList{"Trefa=NETREFIL", "Barva=0000ff"});
   d << "AktCas=" + casy[0] << "CasMin=" + casy[1] << "CasPrum=" + casy[2] << "CasMax=" + casy[3];
   d << QStringLiteral("PocUsp=%1").arg(usp) << QStringLiteral("PocNeusp=%1").arg(neusp);
-  d << "Ukladat?"
-    << "Casovac+";
+  d << "Casovac+";
   return d;
 }
 
@@ -107,9 +106,9 @@ class TestMereni : public QObject {
     TStul s{0, 1, 2, mez};
     const int nahodnych = std::max(mez, 1) - 1;
     for (int i = 0; i < nahodnych; ++i) {
-      s.Gen.Pridej({1, 2, 3});
+      s.Gen.Pridej({1 + i % 2, 2, 3});
       s.M->Tik();
-      QCOMPARE(s.Okno.Vezmi(), Hod(1, 2, 3));
+      QCOMPARE(s.Okno.Vezmi(), Hod(1 + i % 2, 2, 3));
     }
     s.Gen.Pridej({10, 45});
     s.M->Tik();
@@ -117,6 +116,58 @@ class TestMereni : public QObject {
     QCOMPARE(s.M->Tiky(), 0u);
     QCOMPARE(s.M->Mez(), 45u % 40);
     QCOMPARE(s.Gen.Tahu, 4 + 3 * nahodnych + 2);
+  }
+
+  // A throw that would repeat the faces on show is drawn again by its own rule, until it
+  // differs; the tick then goes on with what it shows. Only one throw reaches the screen.
+  void stejnyHod_data() {
+    QTest::addColumn<QList<int>>("naObrazovce");  // the constructor's faces, and FMez
+    QTest::addColumn<QList<int>>("tahy");
+    QTest::addColumn<QStringList>("deje");
+    QTest::addColumn<uint>("tiky");
+    QTest::addColumn<uint>("mez");
+    QTest::newRow("vynucena trojice stejne tvare")
+        << QList<int>{4, 4, 4, 0} << QList<int>{4, 10, 2, 45}
+        << Hod(2, 2, 2) + QStringList("Casovac-") << 0u << 5u;
+    QTest::newRow("nahodna trojice stejne tvare")
+        << QList<int>{3, 3, 3, 5} << QList<int>{3, 3, 3, 1, 2, 3} << Hod(1, 2, 3) << 1u << 5u;
+    QTest::newRow("znovu tazena je nahodna trojice")
+        << QList<int>{3, 3, 3, 5} << QList<int>{3, 9, 15, 5, 5, 5}
+        << Hod(5, 5, 5) + QStringList("Casovac-") << 0u << 5u;
+    QTest::newRow("nahodny hod stejny dvakrat")
+        << QList<int>{1, 2, 3, 5} << QList<int>{1, 2, 3, 7, 8, 9, 4, 5, 0} << Hod(4, 5, 0) << 1u
+        << 5u;
+    QTest::newRow("jedna kostka jina")
+        << QList<int>{1, 2, 3, 5} << QList<int>{1, 2, 4} << Hod(1, 2, 4) << 1u << 5u;
+    QTest::newRow("vynucena trojice jine tvare")
+        << QList<int>{4, 4, 4, 0} << QList<int>{5, 45} << Hod(5, 5, 5) + QStringList("Casovac-")
+        << 0u << 5u;
+  }
+  void stejnyHod() {
+    QFETCH(QList<int>, naObrazovce);
+    QFETCH(QList<int>, tahy);
+    TStul s{naObrazovce[0], naObrazovce[1], naObrazovce[2], naObrazovce[3]};
+    for (int t : tahy) s.Gen.Pridej({t});
+    s.M->Tik();
+    QTEST(s.Okno.Vezmi(), "deje");
+    QTEST(s.M->Tiky(), "tiky");
+    QTEST(s.M->Mez(), "mez");
+    QCOMPARE(s.Gen.Tahu, 4 + int(tahy.size()));
+    QVERIFY(!s.Gen.Dosly);
+  }
+
+  // After a confirmed triple the next throw is never that triple again.
+  void poTrojiciJinyHod() {
+    TStul s{0, 1, 2, 0};
+    s.Gen.Pridej({4, 0});  // the first throw a forced triple of 5, FMez 0 again
+    s.M->StartClick();
+    s.Hodiny.Ted += 300;
+    s.M->TrojiceClick();
+    s.Okno.Vezmi();
+    s.Gen.Pridej({4, 16, 3, 0});  // forced again: 5 and 5 drawn again, then 4
+    s.M->Tik();
+    QCOMPARE(s.Okno.Vezmi(), Hod(3, 3, 3) + QStringList("Casovac-"));
+    QVERIFY(!s.Gen.Dosly);
   }
 
   // L = 30000 div interval draws; above 30000 ms no draw and FMez 0.
@@ -162,7 +213,7 @@ class TestMereni : public QObject {
   // The count goes on from one measurement to the next; only a triple resets it.
   void dalsiMereniPokracuje() {
     TStul s{0, 1, 2, 4};
-    s.Gen.Pridej({1, 2, 3, 1, 2, 3});
+    s.Gen.Pridej({1, 2, 3, 2, 3, 4});
     s.M->StartClick();
     s.M->Tik();
     s.M->StopClick();
@@ -259,7 +310,7 @@ class TestMereni : public QObject {
     s.Okno.Vezmi();
     s.M->StopClick();
     QCOMPARE(s.Okno.Vezmi(), (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
-                                          "Ukladat?", "Ukladat+", "Nastaveni1+"}));
+                                          "Ukladat+", "Nastaveni1+"}));
   }
 };
 

@@ -2,11 +2,34 @@
 // The results file, written through whole measurements.
 #include <QtTest>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Dvojnici.h"
 
 using namespace zorvan;
+
+// The file's syncs, seen through the linker (--wrap=fsync): which file, and how long it was.
+namespace {
+struct TSync {
+  QString Cesta;
+  qint64 Delka;
+};
+QList<TSync> gSynchronizace;
+}  // namespace
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  gSynchronizace.append({QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)),
+                         static_cast<qint64>(st.st_size)});
+  return __real_fsync(fd);
+}
 
 namespace {
 
@@ -18,6 +41,29 @@ QByteArray Obsah(const QString& cesta) {
 std::u16string U(const QString& s) {
   return s.toStdU16String();
 }
+
+// A file size limit for the process, as a full disk would set one: a write that crosses it is
+// cut short, the next one fails.
+class TMezSouboru {
+ public:
+  explicit TMezSouboru(rlim_t bajtu) {
+    ::getrlimit(RLIMIT_FSIZE, &FPuvodni);
+    FPuvodniSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit mez = FPuvodni;
+    mez.rlim_cur = bajtu;
+    ::setrlimit(RLIMIT_FSIZE, &mez);
+  }
+  ~TMezSouboru() {
+    ::setrlimit(RLIMIT_FSIZE, &FPuvodni);
+    std::signal(SIGXFSZ, FPuvodniSignal);
+  }
+  TMezSouboru(const TMezSouboru&) = delete;
+  TMezSouboru& operator=(const TMezSouboru&) = delete;
+
+ private:
+  rlimit FPuvodni{};
+  void (*FPuvodniSignal)(int) = nullptr;
+};
 
 }  // namespace
 
@@ -59,6 +105,25 @@ class TestVysledky : public QObject {
     QCOMPARE(obsah.size(), 146);
     QCOMPARE(obsah.left(16), QByteArray::fromHex("5472656669 6C3A09343132206D730D0A"));
     QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
+  }
+
+  // "Konec měření" syncs the file once, with the summary in it, before it closes it: the
+  // measurement is on the disk when the box is enabled again.
+  void synchronizacePriZavreni() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    const QString cesta = QDir(FDir.path()).canonicalPath() + "/sync.txt";
+    s.Okno.FSoubor = U(cesta);
+    s.Gen.Pridej({1, 2, 3});
+    gSynchronizace.clear();
+    s.M->StartClick();
+    s.M->TrojiceClick();
+    QCOMPARE(gSynchronizace.size(), 0);
+    s.M->StopClick();
+    QCOMPARE(gSynchronizace.size(), 1);
+    QCOMPARE(gSynchronizace[0].Cesta, cesta);
+    QCOMPARE(gSynchronizace[0].Delka, Obsah(cesta).size());
+    QVERIFY(Obsah(cesta).endsWith("Pocet neuspesnych pokusu:\t1\r\n"));
   }
 
   void bezPotvrzeni() {
@@ -107,9 +172,22 @@ class TestVysledky : public QObject {
     QTest::addColumn<QString>("jmeno");
     QTest::newRow("prazdne") << QString();
     QTest::newRow("chybi slozka") << QStringLiteral("/nonexistent-zorvan-dir/x.txt");
+    // Nothing but a regular file, and never a wait: a FIFO without a reader would block.
+    QTest::newRow("fifo bez ctenare") << QStringLiteral("fifo");
+    QTest::newRow("fifo se ctenarem") << QStringLiteral("fifo+ctenar");
+    QTest::newRow("zarizeni") << QStringLiteral("/dev/full");
+    QTest::newRow("slozka") << QStringLiteral("/tmp");
   }
   void nelzeOtevrit() {
     QFETCH(QString, jmeno);
+    int ctenar = -1;
+    if (jmeno.startsWith("fifo")) {
+      const QString fifo = Cesta(jmeno);
+      QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+      if (jmeno.endsWith("ctenar"))
+        ctenar = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+      jmeno = fifo;
+    }
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;
     s.Okno.FSoubor = U(jmeno);
@@ -124,23 +202,186 @@ class TestVysledky : public QObject {
     s.M->StopClick();
     QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
     QVERIFY(!s.Okno.FUkladat);
+    if (ctenar >= 0) {
+      char b;
+      QCOMPARE(::read(ctenar, &b, 1), ssize_t(0));  // not a byte went down the FIFO
+      ::close(ctenar);
+    }
   }
 
-  void chybaZapisu() {
+  // Another writer holds the file: the open fails before the file is touched, and once that
+  // writer has closed it, the file is free again.
+  void zamceny() {
+    const QString cesta = Cesta("zamek.txt");
+    TVysledky jiny;
+    QVERIFY(jiny.Otevri(U(cesta)));
+    jiny.Pokus(true, 300);
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;
-    s.Okno.FSoubor = u"/dev/full";
+    s.Okno.FSoubor = U(cesta);
     s.Gen.Pridej({1, 2, 3});
     s.M->StartClick();
+    QVERIFY(s.Okno.Vezmi().contains("Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0"));
+    QVERIFY(!s.Okno.FUkladat);
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QCOMPARE(Obsah(cesta), QByteArray("Trefil:\t300 ms\r\n"));
+    QVERIFY(jiny.Zavri());
+    s.Okno.FUkladat = true;
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->StopClick();
+    QVERIFY(Obsah(cesta).startsWith("Min:"));
+    QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
+  }
+
+  // A disk that fills during the measurement: the box comes at the first failed write, as the
+  // confirmation's last effect, once; the line cut short is taken back, and a line that fits
+  // later follows the last whole one.
+  void chybaPriPokusu() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("plny.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.Vezmi();
+    const QString chyba =
+        "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru|0";
+    {
+      const TMezSouboru plno(16 + 5);
+      s.Hodiny.Ted += 7;
+      s.M->TrojiceClick();
+      QVERIFY(!s.Okno.Vezmi().contains(chyba));
+      s.Hodiny.Ted += 1;
+      s.M->TrojiceClick();
+      QCOMPARE(s.Okno.Vezmi().mid(8), (QStringList{"PocNeusp=2", "Casovac+", chyba}));
+      QCOMPARE(Obsah(Cesta("plny.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
+      s.M->TrojiceClick();
+      QVERIFY(!s.Okno.Vezmi().contains(chyba));
+    }
+    s.Hodiny.Ted += 1;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QVERIFY(!s.Okno.Vezmi().contains(chyba));
+    QCOMPARE(
+        Obsah(Cesta("plny.txt")),
+        QByteArray("Netrefil:\t7 ms\r\nNetrefil:\t9 ms\r\nMin:\t0 ms\r\nPrum:\t0 ms\r\n"
+                   "Max:\t0 ms\r\nPocet uspesnych pokusu:\t0\r\nPocet neuspesnych pokusu:\t4\r\n"));
+    QCOMPARE(s.M->PocNeusp(), 4u);
+
+    // The next measurement reports its own first failure again.
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    const TMezSouboru plno(0);
+    s.M->TrojiceClick();
+    QCOMPARE(s.Okno.Vezmi().count(chyba), 1);
+    s.M->StopClick();
+  }
+
+  // Only the summary fails: the box at "Konec měření", and the file ends after its last whole
+  // line.
+  void chybaPriSouhrnu() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("souhrn.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 7;
     s.M->TrojiceClick();
     s.Okno.Vezmi();
+    const TMezSouboru plno(16 + 20);
     s.M->StopClick();
     QCOMPARE(s.Okno.Vezmi(),
-             (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-", "Ukladat?",
+             (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
                           "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při "
                           "zápisu souboru|0",
                           "Ukladat+", "Nastaveni1+"}));
-    QCOMPARE(s.M->PocNeusp(), 1u);
+    QCOMPARE(Obsah(Cesta("souhrn.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
+  }
+
+  // The program ending mid-measurement: the summary as "Konec měření" writes it, without a
+  // word to the window; with no file open there is nothing to do.
+  void ukonceni() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("konec.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 7;
+    s.M->TrojiceClick();
+    s.Okno.Vezmi();
+    s.M->Ukonci();
+    s.M->Ukonci();
+    QCOMPARE(s.Okno.Vezmi(), QStringList());
+    QCOMPARE(Obsah(Cesta("konec.txt")),
+             QByteArray("Netrefil:\t7 ms\r\nMin:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\n"
+                        "Pocet uspesnych pokusu:\t0\r\nPocet neuspesnych pokusu:\t1\r\n"));
+    // After "Konec měření", or with the box unticked, it changes nothing.
+    s.Gen.Pridej({2, 3, 4});
+    s.M->StartClick();
+    s.M->StopClick();
+    const QByteArray zastaveno = Obsah(Cesta("konec.txt"));
+    s.Okno.Vezmi();
+    s.M->Ukonci();
+    QCOMPARE(Obsah(Cesta("konec.txt")), zastaveno);
+    s.Okno.FUkladat = false;
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.Vezmi();
+    s.M->Ukonci();
+    QCOMPARE(s.Okno.Vezmi(), QStringList());
+  }
+
+  // The box is read once, at the start: the measurement keeps to what it said then.
+  void ukladatJenPriStartu() {
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("start.txt"));
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Okno.FUkladat = false;
+    s.Hodiny.Ted += 5;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    QCOMPARE(s.Okno.Deje.count("Ukladat?"), 1);
+    QVERIFY(Obsah(Cesta("start.txt")).startsWith("Netrefil:\t5 ms\r\nMin:"));
+  }
+
+  // Every 32-bit time and count gives a whole line, as "%i" prints it.
+  void celeRadky_data() {
+    QTest::addColumn<uint>("hodnota");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("0") << 0u << QByteArray("0");
+    QTest::newRow("2^31-1") << 2147483647u << QByteArray("2147483647");
+    QTest::newRow("2^31") << 2147483648u << QByteArray("-2147483648");
+    QTest::newRow("2^32-1") << 4294967295u << QByteArray("-1");
+  }
+  void celeRadky() {
+    QFETCH(uint, hodnota);
+    QFETCH(QByteArray, text);
+    // A hit of that time through the measurement: its line and the three time lines.
+    TStul s{0, 1, 2, 0};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(Cesta("cas.txt"));
+    s.Gen.Pridej({4, 7});  // a forced triple at once
+    s.M->StartClick();
+    s.Hodiny.Ted += hodnota;
+    s.M->TrojiceClick();
+    s.M->StopClick();
+    const QByteArray ms = text + " ms\r\n";
+    QCOMPARE(Obsah(Cesta("cas.txt")), "Trefil:\t" + ms + "Min:\t" + ms + "Prum:\t" + ms + "Max:\t" +
+                                          ms + "Pocet uspesnych pokusu:\t1\r\n" +
+                                          "Pocet neuspesnych pokusu:\t0\r\n");
+    // The counts, which no test person reaches, straight to the file.
+    TVysledky v;
+    QVERIFY(v.Otevri(U(Cesta("pocty.txt"))));
+    v.Pokus(false, hodnota);
+    v.Souhrn(0, 0, 0, hodnota, hodnota);
+    QVERIFY(v.Zavri());
+    QCOMPARE(Obsah(Cesta("pocty.txt")), "Netrefil:\t" + ms +
+                                            "Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\n" +
+                                            "Pocet uspesnych pokusu:\t" + text + "\r\n" +
+                                            "Pocet neuspesnych pokusu:\t" + text + "\r\n");
   }
 
   // A later measurement into the same name replaces the earlier file.

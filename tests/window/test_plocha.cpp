@@ -168,7 +168,7 @@ class TestPlocha : public QObject {
     QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
     QCOMPARE(Text(*o, "CasMin"), QStringLiteral("0 ms"));
 
-    o.Gen.Pridej({1, 2, 3, 4, 5, 0, 1, 2, 3});  // ticks 2 to 4 by chance
+    o.Gen.Pridej({2, 3, 4, 4, 5, 0, 1, 2, 3});  // ticks 2 to 4 by chance
     for (int i = 0; i < 3; ++i) o.W->Tik();
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
     o.Gen.Pridej({9, 20});
@@ -373,7 +373,7 @@ class TestPlocha : public QObject {
     TPlochaTest o;
     o.Gen.Pridej({100});
     o.W->Mereni().SetInterval(5);
-    for (int i = 0; i < 100; ++i) o.Gen.Pridej({1, 2, 3});
+    for (int i = 0; i < 50; ++i) o.Gen.Pridej({1, 2, 3, 2, 3, 4});
     o.Klik("Start");
     int hodu = -1;
     bool otevreno = false;

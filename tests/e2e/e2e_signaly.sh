@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real binary ended from outside: SIGTERM, SIGINT and SIGHUP during a measurement leave the
+# file with its summary and end the program as the signal does; SIGTERM when idle just ends it;
+# a display that goes away mid-measurement still leaves the summary; a closed output pipe is
+# no death.
+# Usage: e2e_signaly.sh ZORVAN XPOMOCNIK
+set -euo pipefail
+pom=$2
+. "$(dirname "$0")/xvfb.sh"
+e2e_init
+start_xvfb
+# As from a terminal: a shell starts its background jobs with SIGINT ignored.
+zorvan="$work/zorvan-spust"
+printf '#!/bin/sh\nexec env --default-signal "%s" "$@"\n' "$1" >"$zorvan"
+chmod +x "$zorvan"
+
+attempt=$'^(Trefil|Netrefil):\t[0-9]+ ms\r$'
+
+# The file holds $2 attempts and a summary that counts them.
+check_file() {
+  cat -A "$1" | sed 's/^/  /'
+  [ "$(grep -caE "$attempt" "$1")" -eq "$2" ] || fail "not $2 attempt lines"
+  [ "$(wc -l <"$1")" -eq $(($2 + 5)) ] || fail "no summary"
+  sed -n "$(($2 + 1))p" "$1" | grep -qa '^Min:' || fail "summary not after the attempts"
+  tail -2 "$1" | tr -d '\r' | awk -F'\t' '{ s += $2 } END { exit s != '"$2"' }' ||
+    fail "the summary does not count the attempts"
+}
+
+passed=0
+for sig in TERM INT HUP; do
+  echo "== SIG$sig during a measurement"
+  results="$work/$sig.txt"
+  start_zorvan || fail "no window"
+  start_measurement "$results"
+  for _ in 1 2 3; do press p; sleep 0.15; done
+  sleep 0.2
+  kill -s "$sig" "$zpid"
+  status=0
+  timeout 10 tail --pid="$zpid" -f /dev/null || fail "still running after SIG$sig"
+  wait "$zpid" || status=$?
+  zpid=""
+  expected=$((128 + $(kill -l "$sig")))
+  echo "exit status $status"
+  [ "$status" -eq "$expected" ] || fail "exit status $status, not $expected"
+  check_file "$results" 3
+  passed=$((passed + 1))
+done
+
+echo "== SIGTERM when idle"
+start_zorvan || fail "no window"
+kill -s TERM "$zpid"
+status=0
+wait "$zpid" || status=$?
+zpid=""
+echo "exit status $status"
+[ "$status" -eq 143 ] || fail "exit status $status, not 143"
+passed=$((passed + 1))
+
+echo "== output into a pipe nobody reads"
+# Qt's plugin messages go to a reader that is gone: write errors, not SIGPIPE.
+(
+  QT_DEBUG_PLUGINS=1 "$zorvan" 2>&1 | true
+  echo "${PIPESTATUS[0]}" >"$work/roura.status"
+) &
+rpid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name "Zorvan - měření reakční doby" | head -1) ||
+  fail "no window: killed by its output pipe?"
+sleep 0.3
+"$pom" close "$win"
+wait "$rpid"
+echo "exit status $(cat "$work/roura.status")"
+[ "$(cat "$work/roura.status")" -eq 0 ] || fail "exit status $(cat "$work/roura.status")"
+passed=$((passed + 1))
+
+echo "== the display goes away during a measurement"
+results="$work/displej.txt"
+start_zorvan || fail "no window"
+start_measurement "$results"
+for _ in 1 2; do press p; sleep 0.15; done
+sleep 0.2
+kill "$xpid"
+wait "$xpid" 2>/dev/null || true
+xpid=""
+status=0
+timeout 10 tail --pid="$zpid" -f /dev/null || fail "still running without its display"
+wait "$zpid" || status=$?
+zpid=""
+echo "exit status $status: $(head -c 200 "$work/zorvan.log")"
+[ "$status" -eq 1 ] || fail "exit status $status"
+check_file "$results" 2
+passed=$((passed + 1))
+
+echo "$passed passed, 0 failed"
