@@ -2,6 +2,8 @@
 // The main window on Qt's offscreen platform, driven with a scripted generator and a hand clock.
 #include <QtTest>
 
+#include <QXmlStreamReader>
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 
 #include "Casovac.h"
 #include "Dvojnici.h"
+#include "Geometrie.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Modalni.h"
@@ -113,16 +116,11 @@ class TestPlocha : public QObject {
     QCOMPARE(o.Gen.Tahu, 4);
 
     // The designed places, and the menu.
-    const QList<std::pair<const char*, QRect>> mista = {
-        {"Label1", {152, 513, 0, 13}},      {"Trojice", {312, 464, 75, 25}},
-        {"Start", {200, 464, 75, 25}},      {"Stop", {424, 464, 75, 25}},
-        {"Soubor", {200, 511, 299, 21}},    {"Vyber", {520, 508, 75, 25}},
-        {"Trefa", {265, 256, 170, 26}},     {"BoxStatist", {225, 288, 250, 153}},
-        {"FObrazky0", {75, 60, 150, 150}},  {"FObrazky1", {275, 60, 150, 150}},
-        {"FObrazky2", {475, 60, 150, 150}}, {"Label5", {304, 230, 0, 20}}};
-    for (const auto& [jmeno, r] : mista) {
-      const QRect g = Najdi(w, jmeno)->geometry();
-      QVERIFY2(g.topLeft() == r.topLeft() && (r.width() == 0 || g.size() == r.size()), jmeno);
+    for (const TZorvanPrvek& p : ZorvanPrvky) {
+      if (p.puvod == ZorvanMisto) continue;
+      const QRect g = Najdi(w, p.jmeno)->geometry();
+      QVERIFY2(g.topLeft() == QPoint(p.x, p.y), p.jmeno);
+      if (!p.podleTextu) QVERIFY2(g.size() == QSize(p.w, p.h), p.jmeno);
     }
     QStringList menu;
     for (QAction* a : w.findChild<QMenuBar*>()->actions()) {
@@ -318,6 +316,44 @@ class TestPlocha : public QObject {
     QCOMPARE(vybrany, QStringLiteral("Textové soubory (*.txt)"));
     QCOMPARE(modalni.Zpravy, QStringList());  // no overwrite question
     QCOMPARE(Text(*o, "Soubor"), prijmout ? dir.filePath(jmeno) : QStringLiteral("ručně"));
+  }
+
+  // The form, as Designer keeps it, holds the designed geometry of every control in it.
+  void formularPodleNavrhu() {
+    QFile f(QStringLiteral(ZORVAN_UI_DIR "/Hrplocha.ui"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QHash<QString, QRect> formular;
+    QXmlStreamReader xml(&f);
+    QStringList jmena;  // the widgets open around the reader
+    QString vlastnost;
+    QRect r;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      const QStringView tag = xml.name();
+      if (xml.isStartElement()) {
+        if (tag == u"widget") jmena << xml.attributes().value(QLatin1String("name")).toString();
+        if (tag == u"property") vlastnost = xml.attributes().value(QLatin1String("name")).toString();
+        if (vlastnost == u"geometry" && tag != u"property" && tag != u"rect") {
+          const int v = xml.readElementText().toInt();
+          if (tag == u"x") r.moveLeft(v);
+          if (tag == u"y") r.moveTop(v);
+          if (tag == u"width") r.setWidth(v);
+          if (tag == u"height") r.setHeight(v);
+        }
+      } else if (xml.isEndElement()) {
+        if (tag == u"widget") jmena.removeLast();
+        if (tag == u"property") {
+          if (vlastnost == u"geometry" && !jmena.isEmpty()) formular.insert(jmena.last(), r);
+          vlastnost.clear();
+        }
+      }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    for (const TZorvanPrvek& p : ZorvanPrvky) {
+      if (p.puvod != ZorvanZFormulare) continue;
+      QVERIFY2(formular.contains(QLatin1String(p.jmeno)), p.jmeno);
+      QCOMPARE(formular.value(QLatin1String(p.jmeno)), QRect(p.x, p.y, p.w, p.h));
+    }
   }
 
   // The layout for outer widths W, the client width being W - 8.
