@@ -189,9 +189,6 @@ int main(int argc, char** argv) {
         } else {
           int prev[3] = {faces[0], faces[1], faces[2]};
           do {
-            gc_grey = XCreateGC(dpy, win, 0, NULL);
-            XSetForeground(dpy, gc_grey, a.background_pixel);
-            XFillRectangle(dpy, buf, gc_grey, 0, 0, kW, kH);
             for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
           } while (is_triple() || !memcmp(prev, faces, sizeof prev));
         }
