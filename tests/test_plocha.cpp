@@ -100,7 +100,7 @@ class TestPlocha : public QObject {
     TPlochaTest o;
     QWidget& w = *o;
     QCOMPARE(w.windowTitle(), QStringLiteral("Zorvan - měření reakční doby"));
-    QCOMPARE(o.W->centralWidget()->size(), QSize(692, 554));
+    QCOMPARE(o.W->centralWidget()->size(), QSize(ZorvanSirkaKlienta, ZorvanVyskaKlienta));
     QCOMPARE(o.Stav(), QStringLiteral("Start+ Trojice- Stop- Ukladat+ Nastaveni1+ timer off"));
     QCOMPARE(o.Kostka(0), 1);
     QCOMPARE(o.Kostka(1), 2);
@@ -332,7 +332,8 @@ class TestPlocha : public QObject {
       const QStringView tag = xml.name();
       if (xml.isStartElement()) {
         if (tag == u"widget") jmena << xml.attributes().value(QLatin1String("name")).toString();
-        if (tag == u"property") vlastnost = xml.attributes().value(QLatin1String("name")).toString();
+        if (tag == u"property")
+          vlastnost = xml.attributes().value(QLatin1String("name")).toString();
         if (vlastnost == u"geometry" && tag != u"property" && tag != u"rect") {
           const int v = xml.readElementText().toInt();
           if (tag == u"x") r.moveLeft(v);
@@ -361,7 +362,11 @@ class TestPlocha : public QObject {
     QTest::addColumn<int>("W");
     QTest::addColumn<QList<int>>("leve");  // dice x3, Trefa, Label5, AktCas, BoxStatist,
                                            // Trojice, Start, Stop, Soubor, Ukladat, Label1, Vyber
-    const QList<int> navrh = {75, 275, 475, 265, 304, 350, 225, 312, 200, 424, 200, 32, 152, 520};
+    QList<int> navrh;
+    for (int p : {PrvekKostka1, PrvekKostka2, PrvekKostka3, PrvekTrefa, PrvekLabel5, PrvekAktCas,
+                  PrvekBoxStatist, PrvekTrojice, PrvekStart, PrvekStop, PrvekSoubor, PrvekUkladat,
+                  PrvekLabel1, PrvekVyber})
+      navrh << ZorvanPrvky[p].x;
     QList<int> o4;
     for (int v : navrh) o4 << v + 4;
     QTest::newRow("700") << 700 << navrh;
@@ -386,7 +391,7 @@ class TestPlocha : public QObject {
           "Trojice", "Start", "Stop", "Soubor", "Ukladat", "Label1", "Vyber"})
       leve << Najdi(*o, j)->x();
     QTEST(leve, "leve");
-    QCOMPARE(Najdi(*o, "Trefa")->y(), 256);
+    QCOMPARE(Najdi(*o, "Trefa")->y(), ZorvanPrvky[PrvekTrefa].y);
     QCOMPARE(Najdi(*o, "Label2")->x(), 24);
     // Resizing changes nothing of the measurement.
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));
