@@ -27,34 +27,19 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# A fresh machine: Xvfb and the X11 libraries the driver is built with.
-"$root/scripts/setup-debian.sh" test
-
-# The release build, brought up to date so that the figures are the current code's; the smoke
-# test is handed its binaries by CTest.
+# Run by hand: a fresh machine gets Xvfb and the X11 libraries the driver is built with, and
+# the release build is brought up to date so that the figures are the current code's. The
+# smoke test (CTest) is handed its binaries and installs nothing.
 if [ $mode != smoke ]; then
+  "$root/scripts/setup-debian.sh" test
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
 fi
 mkdir -p "$(dirname "$out")"
 
-# A display of our own: Xvfb picks a free number and tells it through a pipe.
-tmp=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" \
-  2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.05
-done
-[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "run.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$tmp/display")
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+# A display of our own, started as the end-to-end tests start theirs.
+. "$root/tests/e2e/xvfb.sh"
+e2e_init
+start_xvfb 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
 
 case $mode in
   smoke) args=(--floor "$floor" --floor-triples 5 --idle-seconds 0) ;;

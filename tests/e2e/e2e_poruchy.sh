@@ -58,7 +58,7 @@ write_error_when_full() {
   "$pom" close "$box"
   sleep 0.2
   press p
-  klik 461 476
+  klik_na Stop
   sleep 0.5
   [ -z "$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$")" ] || fail "a second box"
   [ "$(stat -c %s "$1")" -eq "$size" ] || fail "the file changed after it was full"

@@ -13,7 +13,6 @@ e2e_init
 start_xvfb 1600x1024x24
 
 attempt=$'^(Trefil|Netrefil):\t[0-9]+ ms\r$'
-verdict_pixel() { "$pom" pixel "$win" 268 $((259 + top)); }
 
 # The window of the Zorvan just started, moved to x; sets $win and $top.
 zorvan_at() {
@@ -51,7 +50,7 @@ confirm() {
   press p
   sleep 0.2
   local v
-  v=$(verdict_pixel)
+  v=$(verdict)
   [ "$v" = "255 0 0" ] || [ "$v" = "0 128 0" ] || fail "no verdict: $v"
 }
 
@@ -69,7 +68,7 @@ start_measurement "$results"
 answer_open_error 5
 cmp "$results" "$work/pred.txt" || fail "the other window's file was touched"
 confirm                         # the second measurement runs, without a file
-klik 461 476                    # Konec měření
+klik_na Stop
 sleep 0.2
 cmp "$results" "$work/pred.txt" || fail "the second window wrote into the file"
 close_and_wait
@@ -78,7 +77,7 @@ close_and_wait
 zpid=$pid_a win=$win_a top=$top_a
 confirm
 confirm
-klik 461 476
+klik_na Stop
 sleep 0.2
 close_and_wait
 [ "$status" -eq 0 ] || fail "first window: exit status $status"
@@ -110,7 +109,7 @@ for special in fifo /dev/full; do
   done
   [ -n "$changed" ] || fail "the dice stand still"
   confirm
-  klik 461 476
+  klik_na Stop
   sleep 0.2
   close_and_wait
   [ "$status" -eq 0 ] || fail "exit status $status"
