@@ -95,14 +95,20 @@ close_and_wait() {
   zpid=""
 }
 
-# Waits until the three dice show one face; prints it.
+# Waits until the three dice hold one face; prints it. The first throw of a measurement may be
+# a triple that the next tick replaces; a triple still on show after more than the default
+# interval is held, since no throw repeats the one before it.
 wait_for_triple() {
-  local deadline=$((SECONDS + ${1:-45})) a b c
+  local deadline=$((SECONDS + ${1:-45})) a b c a2 b2 c2
   while [ $SECONDS -lt $deadline ]; do
     read -r a b c < <("$pom" dice "$win" "$top") || { sleep 0.02; continue; }
     if [ "$a" -ge 1 ] && [ "$a" = "$b" ] && [ "$b" = "$c" ]; then
-      echo "$a"
-      return 0
+      sleep 0.9
+      read -r a2 b2 c2 < <("$pom" dice "$win" "$top") || continue
+      if [ "$a2 $b2 $c2" = "$a $b $c" ]; then
+        echo "$a"
+        return 0
+      fi
     fi
     sleep 0.02
   done
