@@ -55,8 +55,8 @@ class TNastavovaci : public TDialog {
   void Button2Click() { close(); }
 
  protected:
-  TNastavovaci(QWidget* Owner, TMereni& Plocha)
-      : TDialog(Owner, TDruh::Nastaveni), FPlocha(&Plocha) {}
+  TNastavovaci(QWidget* Owner, TMereni& Mereni)
+      : TDialog(Owner, TDruh::Nastaveni), FMereni(&Mereni) {}
 
   // After setupUi: takes the form's controls and wires the two buttons.
   template <class TForm>
@@ -70,7 +70,7 @@ class TNastavovaci : public TDialog {
     Propoj();
   }
 
-  TMereni* FPlocha;
+  TMereni* FMereni;
 
  private:
   void Propoj();
