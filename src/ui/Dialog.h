@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QShowEvent;
 
@@ -45,8 +44,7 @@ class TNastavovaci : public TDialog {
   Q_OBJECT
 
  public:
-  // The form's controls, in its order; the dialog owns them.
-  QLabel* Label1 = nullptr;
+  // The form's controls the dialog acts on; it owns them, and the label too.
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -62,7 +60,6 @@ class TNastavovaci : public TDialog {
   template <class TForm>
   void Sestav(TForm& ui) {
     ui.setupUi(this);
-    Label1 = ui.Label1;
     Button1 = ui.Button1;
     Button2 = ui.Button2;
     Edit1 = ui.Edit1;
