@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
 
@@ -28,18 +27,6 @@ class TImage : public QWidget {
 
  private:
   QPixmap FObrazek;
-};
-
-// An edit box with a flat one-pixel black frame whose background is its palette's base colour.
-// Style sheets could draw the frame, but re-parsing one for each new colour costs a millisecond.
-class TPlocheEdit : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit TPlocheEdit(QWidget* rodic = nullptr);
-  void SetColor(const QColor& barva);
-
- protected:
-  void paintEvent(QPaintEvent* udalost) override;
 };
 
 // MAINICON: a 32 x 32 die with three pips on the diagonal from top right to bottom left.
