@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "Spolecne.h"
+#include "Umisteni.h"
 
 namespace zorvan {
 
@@ -53,11 +54,7 @@ void TDialog::showEvent(QShowEvent* e) {
   // centre. A spontaneous show is a restore from minimised, which keeps the place.
   if (FDruh != TDruh::Nastaveni || e->spontaneous()) return;
   QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
-  if (!s) return;
-  const QRect plocha = s->availableGeometry();
-  const QSize ram = frameGeometry().size();
-  move(plocha.x() + (plocha.width() - ram.width()) / 2,
-       plocha.y() + (plocha.height() - ram.height()) / 2);
+  if (s) Vycentruj(*this, s->availableGeometry());
 }
 
 void TNastavovaci::Propoj() {

@@ -20,6 +20,7 @@
 #include "Obrazky.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
+#include "Umisteni.h"
 #include "ui_Hrplocha.h"
 
 namespace zorvan {
@@ -126,12 +127,7 @@ void TPlocha::showEvent(QShowEvent* udalost) {
   QMainWindow::showEvent(udalost);
   if (FVycentrovano) return;
   FVycentrovano = true;
-  if (const QScreen* s = screen()) {
-    const QRect plocha = s->availableGeometry();
-    const QSize ram = frameGeometry().size();
-    move(plocha.x() + (plocha.width() - ram.width()) / 2,
-         plocha.y() + (plocha.height() - ram.height()) / 2);
-  }
+  if (const QScreen* s = screen()) Vycentruj(*this, s->availableGeometry());
 }
 
 void TPlocha::resizeEvent(QResizeEvent* udalost) {
