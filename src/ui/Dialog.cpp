@@ -14,18 +14,18 @@ namespace zorvan {
 
 namespace {
 
-Qt::WindowFlags Ram(TDialog::TDruh druh) {
-  // A settings dialog is an ordinary window, as window managers give dialogs no minimise box.
-  if (druh == TDialog::TDruh::Nastaveni)
-    return Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-         Qt::WindowCloseButtonHint;
+Qt::WindowFlags Okraj(TDialog::TDruh druh) {
+  // Both are dialogs, so that Qt makes them transient for their owner (WM_TRANSIENT_FOR on X11,
+  // the parent on Wayland): no task-bar entry of their own, minimised and restored with it.
+  const Qt::WindowFlags spolecne = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (druh == TDialog::TDruh::Nastaveni) return spolecne | Qt::WindowMinMaxButtonsHint;
+  return spolecne;
 }
 
 }  // namespace
 
-TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Ram(druh)), FDruh(druh) {}
+TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Okraj(druh)), FDruh(druh) {}
 
 void TDialog::Dokonci() {
   setFont(Pismo(11));

@@ -18,8 +18,8 @@ class TDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Nastaveni: sizeable, with minimise and maximise boxes, centred on the screen.
-  // Informace: fixed size, a close box only, centred over its owner.
+  // Both stay with their owner. Nastaveni: sizeable, with minimise and maximise boxes, centred
+  // on the screen. Informace: fixed size, a close box only, centred over its owner.
   enum class TDruh { Nastaveni, Informace };
 
  protected:
