@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "Casovac.h"
 #include "Dvojnici.h"
@@ -304,6 +306,7 @@ class TestPlocha : public QObject {
       auto* d = qobject_cast<QFileDialog*>(m);
       QVERIFY(d);
       QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+      QCOMPARE(d->windowHandle()->transientParent(), o.W->windowHandle());
       filtry = d->nameFilters();
       vybrany = d->selectedNameFilter();
       d->setDirectory(dir.path());
@@ -432,11 +435,22 @@ class TestPlocha : public QObject {
     QCOMPARE(okno, balicek);
   }
 
-  // A handler that throws shows the standard display, and the program goes on.
+  // A handler that throws shows the standard display, and the program goes on. The box stays
+  // with the main window even when no window of the program is active.
   void vyjimka() {
-    TModalni modalni;
+    TPlochaTest o;
+    QWidget jine;
+    jine.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&jine));
+    QApplication::setActiveWindow(nullptr);
+    QWindow* nad = nullptr;
+    TModalni modalni([&](QWidget* m) {
+      nad = m->windowHandle()->transientParent();
+      qobject_cast<QMessageBox*>(m)->done(QMessageBox::Ok);
+    });
     Chran([] { throw Exception(u"Něco se pokazilo"); });
     QCOMPARE(modalni.Zpravy, QStringList{"Zorvan|Něco se pokazilo|3"});
+    QCOMPARE(nad, o.W->windowHandle());
   }
 };
 
