@@ -50,11 +50,15 @@ void TDialog::keyPressEvent(QKeyEvent* e) {
 
 void TDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  // QDialog has already centred it over its owner; a settings dialog belongs on the screen's
-  // centre. A spontaneous show is a restore from minimised, which keeps the place.
-  if (FDruh != TDruh::Nastaveni || e->spontaneous()) return;
-  QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
-  if (s) Vycentruj(*this, s->availableGeometry());
+  // QDialog has placed it by a guess of the frame. A spontaneous show is a restore from
+  // minimised, which keeps the place.
+  if (e->spontaneous()) return;
+  QWidget* vlastnik = parentWidget() ? parentWidget()->window() : nullptr;
+  if (FDruh == TDruh::Informace && vlastnik) {
+    Vycentruj(*this, VnejsiObdelnik(*vlastnik));
+  } else if (QScreen* s = vlastnik ? vlastnik->screen() : screen()) {
+    Vycentruj(*this, s->availableGeometry());
+  }
 }
 
 void TNastavovaci::Propoj() {

@@ -1,15 +1,108 @@
 // SPDX-License-Identifier: MIT
 #include "Umisteni.h"
 
-#include <QRect>
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace zorvan {
 
+namespace {
+
+struct TUvolni {
+  void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using TOdpoved = std::unique_ptr<T, TUvolni>;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* jmeno) {
+  const TOdpoved<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno), nullptr));
+  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::vector<std::uint32_t> Vlastnost(xcb_connection_t* c, xcb_window_t okno, xcb_atom_t jmeno,
+                                     xcb_atom_t typ) {
+  if (jmeno == XCB_ATOM_NONE) return {};
+  const TOdpoved<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, okno, jmeno, typ, 0, 1024), nullptr));
+  if (!r || r->format != 32 || r->type != typ) return {};
+  const auto* d = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+  return {d, d + xcb_get_property_value_length(r.get()) / 4};
+}
+
+// What the X server says of the frame; nothing where the answer is Qt's to give.
+std::optional<QMargins> RamX11(QWidget& okno) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return std::nullopt;
+  const xcb_window_t koren = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const auto w = static_cast<xcb_window_t>(okno.winId());
+  if (Vlastnost(c, koren, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty())
+    return QMargins();  // no window manager, no frame
+
+  const xcb_atom_t rozsah = Atom(c, "_NET_FRAME_EXTENTS");
+  auto r = Vlastnost(c, w, rozsah, XCB_ATOM_CARDINAL);
+  if (r.size() != 4) {
+    const xcb_atom_t zadost = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto umi = Vlastnost(c, koren, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (std::find(umi.begin(), umi.end(), zadost) == umi.end()) return std::nullopt;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = zadost;
+    xcb_send_event(c, 0, koren,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    // The window manager answers by setting the property; reading it leaves Qt's events alone.
+    for (int i = 0; i < 100 && r.size() != 4; ++i) {
+      if (i) QThread::usleep(2000);
+      r = Vlastnost(c, w, rozsah, XCB_ATOM_CARDINAL);
+    }
+    if (r.size() != 4) return std::nullopt;
+  }
+  // left, right, top, bottom
+  return QMargins(static_cast<int>(r[0]), static_cast<int>(r[2]), static_cast<int>(r[1]),
+                  static_cast<int>(r[3]));
+}
+
+}  // namespace
+
+QMargins Ram(QWidget& okno) {
+  if (const auto r = RamX11(okno)) return *r;
+  const QRect vnejsi = okno.frameGeometry(), vnitrni = okno.geometry();
+  return {vnitrni.left() - vnejsi.left(), vnitrni.top() - vnejsi.top(),
+          vnejsi.right() - vnitrni.right(), vnejsi.bottom() - vnitrni.bottom()};
+}
+
+QRect VnejsiObdelnik(QWidget& okno) {
+  return okno.geometry().marginsAdded(Ram(okno));
+}
+
 void Vycentruj(QWidget& okno, const QRect& oblast) {
-  const QSize ram = okno.frameGeometry().size();
-  okno.move(oblast.x() + (oblast.width() - ram.width()) / 2,
-            oblast.y() + (oblast.height() - ram.height()) / 2);
+  const QMargins ram = Ram(okno);
+  const QSize vnejsi = okno.size().grownBy(ram);
+  QPoint roh(oblast.x() + (oblast.width() - vnejsi.width()) / 2,
+             oblast.y() + (oblast.height() - vnejsi.height()) / 2);
+  if (const QScreen* s = okno.screen()) {
+    const QRect dosah = s->availableGeometry();
+    roh = QPoint(std::max(roh.x(), dosah.x()), std::max(roh.y(), dosah.y()));
+  }
+  // The client area's place: Qt then asks for exactly it (static gravity), whatever the frame.
+  okno.setGeometry(QRect(roh + QPoint(ram.left(), ram.top()), okno.size()));
 }
 
 }  // namespace zorvan
