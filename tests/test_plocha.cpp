@@ -3,10 +3,12 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -295,22 +297,42 @@ class TestPlocha : public QObject {
     QFETCH(bool, prijmout);
     QFETCH(QString, jmeno);
     QTemporaryDir dir;
-    QFile existuje(dir.filePath("existuje.txt"));
-    QVERIFY(existuje.open(QIODevice::WriteOnly));
-    existuje.close();
+    for (const char* jmeno : {"existuje.txt", "bezpripony", "jiny.dat"}) {
+      QFile f(dir.filePath(jmeno));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     TPlochaTest o;
     Najdi<QLineEdit>(*o, "Soubor")->setText(QStringLiteral("ručně"));
     QStringList filtry;
     QString vybrany;
+    bool uvnitr = false;  // the waits below run the timer that calls this again
     TModalni modalni([&](QWidget* m) {
+      if (std::exchange(uvnitr, true)) return;
       auto* d = qobject_cast<QFileDialog*>(m);
       QVERIFY(d);
       QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
       QCOMPARE(d->windowHandle()->transientParent(), o.W->windowHandle());
-      filtry = d->nameFilters();
-      vybrany = d->selectedNameFilter();
+      auto* typy = d->findChild<QComboBox*>("fileTypeCombo");
+      QVERIFY(typy);
+      for (int i = 0; i < typy->count(); ++i) filtry << typy->itemText(i);
+      vybrany = typy->currentText();
       d->setDirectory(dir.path());
-      d->selectFile(jmeno);
+      // Under "all files" every file is listed, a name without a dot too.
+      auto* seznam = d->findChild<QListView*>("listView");
+      const auto jmena = [seznam] {
+        QStringList j;
+        for (int r = 0; r < seznam->model()->rowCount(seznam->rootIndex()); ++r)
+          j << seznam->model()->index(r, 0, seznam->rootIndex()).data().toString();
+        j.sort();
+        return j;
+      };
+      QTRY_COMPARE(jmena(), (QStringList{"existuje.txt"}));
+      typy->setCurrentIndex(1);
+      emit typy->activated(1);
+      QTRY_COMPARE(jmena(), (QStringList{"bezpripony", "existuje.txt", "jiny.dat"}));
+      typy->setCurrentIndex(0);
+      emit typy->activated(0);
+      d->findChild<QLineEdit*>("fileNameEdit")->setText(jmeno);
       if (prijmout)
         static_cast<QDialog*>(d)->accept();
       else

@@ -4,6 +4,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
@@ -159,8 +160,12 @@ void TPlocha::VyberClick() {
   // Qt's own dialog behaves the same on every desktop; no overwrite prompt, no suffix added.
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // Qt applies "*.*" literally, so a name without a dot would not be listed under all files:
+  // that entry filters with "*" and shows the designed caption.
   dialog.setNameFilters(
-      {QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")});
+      {QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*)")});
+  if (auto* typy = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    typy->setItemText(1, QStringLiteral("Všechny soubory (*.*)"));
   dialog.selectNameFilter(QStringLiteral("Textové soubory (*.txt)"));
   const bool prijato = dialog.exec() == QDialog::Accepted;
   const QStringList soubory = dialog.selectedFiles();
