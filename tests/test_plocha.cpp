@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QWindow>
 
 #include "Casovac.h"
@@ -21,6 +23,7 @@
 #include "Modalni.h"
 #include "Obrazky.h"
 #include "Spolecne.h"
+#include "Styl.h"
 #include "Vyjimka.h"
 
 using namespace zorvan;
@@ -152,6 +155,45 @@ class TestPlocha : public QObject {
     TPlochaTest o;
     QCOMPARE(Najdi(*o, "AktCas")->font().pixelSize(), 16);
     QVERIFY(Najdi(*o, "Trefa")->font().bold());
+  }
+
+  // The designed look on Zorvan's style: the group box's caption on its frame line, the check
+  // box at its 100 pixels with the caption whole, the menus in the window's font.
+  void vzhled() {
+    TPlochaTest o;
+    auto* box = Najdi<QGroupBox>(*o, "BoxStatist");
+    QStyleOptionGroupBox g;
+    g.initFrom(box);
+    g.text = box->title();
+    g.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect titulek =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &g, QStyle::SC_GroupBoxLabel, box);
+    const QRect ram =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &g, QStyle::SC_GroupBoxFrame, box);
+    QVERIFY2(titulek.top() < ram.top() && ram.top() < titulek.bottom(),
+             qPrintable(QStringLiteral("caption %1..%2, frame line %3")
+                            .arg(titulek.top())
+                            .arg(titulek.bottom())
+                            .arg(ram.top())));
+    const QImage obraz = box->grab().toImage();
+    const auto tmave = [&](int x) { return qGray(obraz.pixel(x, ram.top())) < 200; };
+    QVERIFY(tmave(ram.left() + 2));       // the line left of the caption
+    QVERIFY(tmave(titulek.right() + 4));  // and right of it
+    for (int x = titulek.left(); x <= titulek.left() + 2; ++x) QVERIFY(!tmave(x));  // broken
+
+    auto* ukladat = Najdi<QCheckBox>(*o, "Ukladat");
+    QCOMPARE(ukladat->geometry(), QRect(32, 513, 100, 17));
+    QStyleOptionButton b;
+    b.initFrom(ukladat);
+    b.text = ukladat->text();
+    const QRect text = ukladat->style()->subElementRect(QStyle::SE_CheckBoxContents, &b, ukladat);
+    QVERIFY2(ukladat->fontMetrics().horizontalAdvance(ukladat->text()) <= text.width(),
+             qPrintable(QString::number(text.width())));
+
+    for (QMenu* m : o.W->findChildren<QMenu*>()) {
+      QCOMPARE(QFontInfo(m->font()).family(), QStringLiteral("Liberation Sans"));
+      QCOMPARE(m->font().pixelSize(), 11);
+    }
   }
 
   // A whole measurement: a miss with the button, a hit with the key, the file written.
@@ -479,6 +521,7 @@ class TestPlocha : public QObject {
 int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zorvan"));
   QApplication app(argc, argv);
+  app.setStyle(new TStyl);  // as the program's entry does; the application owns it
   TestPlocha t;
   return QTest::qExec(&t, argc, argv);
 }

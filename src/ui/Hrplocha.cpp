@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 
 #include <xcb/xcb.h>
@@ -45,10 +46,8 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     w->setFont(Pismo(16, true));
   // Labels fit themselves to their text and keep their left edge.
   for (QLabel* l : findChildren<QLabel*>()) l->adjustSize();
-  // Qt's check mark and its spacing are wider than the designed 100 pixels leave room for;
-  // the box may grow up to the file label beside it.
-  ui.Ukladat->resize(std::min(ui.Ukladat->sizeHint().width(), ui.Label1->x() - ui.Ukladat->x() - 2),
-                     ui.Ukladat->height());
+  // Menus are windows of their own and take no font from the window.
+  for (QMenu* m : findChildren<QMenu*>()) m->setFont(font());
   NastavBarvuTrefy(clWhite);
 
   for (int i = 0; i < 6; ++i) {

@@ -10,6 +10,7 @@
 #include "Klavesnice.h"
 #include "Obrazky.h"
 #include "Spolecne.h"
+#include "Styl.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (cestina.load(QStringLiteral("qtbase_cs"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       aplikace.installTranslator(&cestina);
+    aplikace.setStyle(new zorvan::TStyl);  // the application owns it
     aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
     zorvan::TKlavesnice klavesnice;
     aplikace.installEventFilter(&klavesnice);
