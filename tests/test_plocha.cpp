@@ -20,6 +20,7 @@
 #include "Dvojnici.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
+#include "Kostka.h"
 #include "Modalni.h"
 #include "Obrazky.h"
 #include "Spolecne.h"
@@ -90,7 +91,8 @@ struct TPlochaTest {
     int cernych = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) cernych += qGray(img.pixel(x, y)) < 128;
-    return (cernych + 350) / 707;
+    // A pip covers 707 pixels of a 150-pixel face; the picture has the screen's size.
+    return qRound(cernych / (707.0 * img.width() * img.height() / (150 * 150)));
   }
 };
 
@@ -176,7 +178,12 @@ class TestPlocha : public QObject {
                             .arg(titulek.bottom())
                             .arg(ram.top())));
     const QImage obraz = box->grab().toImage();
-    const auto tmave = [&](int x) { return qGray(obraz.pixel(x, ram.top())) < 200; };
+    const qreal k = obraz.devicePixelRatio();
+    const auto tmave = [&](int x) {
+      for (int d = -1; d <= 1; ++d)
+        if (qGray(obraz.pixel(qRound(x * k), qRound(ram.top() * k) + d)) < 200) return true;
+      return false;
+    };
     QVERIFY(tmave(ram.left() + 2));       // the line left of the caption
     QVERIFY(tmave(titulek.right() + 4));  // and right of it
     for (int x = titulek.left(); x <= titulek.left() + 2; ++x) QVERIFY(!tmave(x));  // broken
@@ -194,6 +201,47 @@ class TestPlocha : public QObject {
       QCOMPARE(QFontInfo(m->font()).family(), QStringLiteral("Liberation Sans"));
       QCOMPARE(m->font().pixelSize(), 11);
     }
+  }
+
+  // At any scale (QT_SCALE_FACTOR, run with several by CTest), on the screen itself: each die is
+  // its face drawn at the device's size, black and white with round pips, and the verdict box
+  // keeps all four sides of its frame.
+  void meritko() {
+    TPlochaTest o;
+    QVERIFY(QTest::qWaitForWindowExposed(o.W.get()));
+    const qreal k = o.W->devicePixelRatioF();
+    const QImage obraz = o.W->grab().toImage();  // painted as on the screen, in device pixels
+    QVERIFY(!obraz.isNull());
+    const auto vPixelech = [&](QWidget* w) {
+      const QPoint p = w->mapTo(o.W.get(), QPoint(0, 0));
+      return QPoint(qRound(p.x() * k), qRound(p.y() * k));
+    };
+    const int hrana = qRound(150 * k);
+    for (int i = 0; i < 3; ++i) {
+      const QImage tvar =
+          NaObrazek(TKostka(o.Kostka(i), hrana)).convertToFormat(QImage::Format_RGB32);
+      const QPoint roh = vPixelech(Najdi(*o, qPrintable(QStringLiteral("FObrazky%1").arg(i))));
+      bool shoda = false;
+      for (int dy = -1; dy <= 1 && !shoda; ++dy)
+        for (int dx = -1; dx <= 1 && !shoda; ++dx)
+          shoda =
+              obraz.copy(QRect(roh + QPoint(dx, dy), QSize(hrana - 1, hrana - 1)))
+                  .convertToFormat(QImage::Format_RGB32) == tvar.copy(0, 0, hrana - 1, hrana - 1);
+      QVERIFY2(shoda, qPrintable(QStringLiteral("die %1 at scale %2").arg(i + 1).arg(k)));
+    }
+    auto* trefa = Najdi(*o, "Trefa");
+    const QRect r(vPixelech(trefa), QSize(qRound(trefa->width() * k), qRound(trefa->height() * k)));
+    const auto cerna = [&](int x, int y) { return qGray(obraz.pixel(x, y)) < 64; };
+    const auto strana = [&](QPoint a, QPoint krok) {
+      for (int d = -1; d <= 1; ++d)
+        if (cerna(a.x() + d * krok.x(), a.y() + d * krok.y())) return true;
+      return false;
+    };
+    const int sx = r.center().x(), sy = r.center().y();
+    QVERIFY2(strana({r.left(), sy}, {1, 0}), "left side");
+    QVERIFY2(strana({r.right(), sy}, {1, 0}), "right side");
+    QVERIFY2(strana({sx, r.top()}, {0, 1}), "top side");
+    QVERIFY2(strana({sx, r.bottom()}, {0, 1}), "bottom side");
   }
 
   // A whole measurement: a miss with the button, a hit with the key, the file written.

@@ -50,9 +50,13 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   for (QMenu* m : findChildren<QMenu*>()) m->setFont(font());
   NastavBarvuTrefy(clWhite);
 
+  // The faces to show are drawn at the screen's own size of a die, so that at a fractional
+  // scale they stay black and white with round pips.
+  const int hrana = qRound(150 * devicePixelRatioF());
   for (int i = 0; i < 6; ++i) {
     FKostky[i] = std::make_unique<TKostka>(i + 1, 150);
-    FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(*FKostky[i]));
+    FObrazyKostek[i] = QPixmap::fromImage(
+        NaObrazek(hrana == 150 ? *FKostky[i] : static_cast<const TBitmap&>(TKostka(i + 1, hrana))));
   }
   for (int i = 0; i < 3; ++i) {
     auto* obrazek = new TImage(ui.centralwidget);

@@ -8,13 +8,20 @@
 
 #include "Bitmapa.h"
 
+class QPainter;
+
 namespace zorvan {
 
 // One bit per pixel, black and white, the same pixels.
 QImage NaObrazek(const TBitmap& bitmapa);
 
-// An image control: shows its picture as stored, at any scale pixel for pixel, never smoothed,
-// so that a die stays sharp on a high-density screen.
+// Turns the painter to the device's own pixels and gives the widget's rectangle `r` in them,
+// edge for edge where Qt clips the widget. At a fractional scale a line or a picture placed in
+// logical pixels can fall half a pixel outside the widget and be cut off.
+QRect VPixelech(QPainter& malir, const QRect& r);
+
+// An image control: shows its picture pixel for pixel in the device's pixels, never scaled
+// where it has the device's size, so that a die drawn at that size stays sharp at any scale.
 class TImage : public QWidget {
   Q_OBJECT
  public:

@@ -3,6 +3,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
+#include "Obrazky.h"
+
 namespace zorvan {
 
 TPlocheEdit::TPlocheEdit(QWidget* rodic) : QLineEdit(rodic) {
@@ -22,9 +26,15 @@ void TPlocheEdit::paintEvent(QPaintEvent* udalost) {
   malir.fillRect(rect(), palette().color(QPalette::Base));
   malir.end();
   QLineEdit::paintEvent(udalost);
+  // The frame in the device's pixels, on the widget's own edge, so that no fractional scale cuts
+  // a side of it off.
   malir.begin(this);
-  malir.setPen(Qt::black);
-  malir.drawRect(rect().adjusted(0, 0, -1, -1));
+  const QRect r = VPixelech(malir, rect());
+  const int s = std::max(1, qRound(devicePixelRatioF()));
+  for (const QRect& strana :
+       {QRect(r.left(), r.top(), r.width(), s), QRect(r.left(), r.bottom() - s + 1, r.width(), s),
+        QRect(r.left(), r.top(), s, r.height()), QRect(r.right() - s + 1, r.top(), s, r.height())})
+    malir.fillRect(strana, Qt::black);
 }
 
 }  // namespace zorvan
