@@ -12,7 +12,7 @@ run_pkgs=(
   fonts-liberation qt6-wayland qt6-translations-l10n
 )
 test_pkgs=(
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox tint2
   libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind

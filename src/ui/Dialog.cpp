@@ -8,23 +8,24 @@
 #include <QShowEvent>
 
 #include "Spolecne.h"
+#include "Umisteni.h"
 
 namespace zorvan {
 
 namespace {
 
-Qt::WindowFlags Ram(TDialog::TDruh druh) {
-  // A settings dialog is an ordinary window, as window managers give dialogs no minimise box.
-  if (druh == TDialog::TDruh::Nastaveni)
-    return Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-         Qt::WindowCloseButtonHint;
+Qt::WindowFlags Okraj(TDialog::TDruh druh) {
+  // Both are dialogs, so that Qt makes them transient for their owner (WM_TRANSIENT_FOR on X11,
+  // the parent on Wayland): no task-bar entry of their own, minimised and restored with it.
+  const Qt::WindowFlags spolecne = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (druh == TDialog::TDruh::Nastaveni) return spolecne | Qt::WindowMinMaxButtonsHint;
+  return spolecne;
 }
 
 }  // namespace
 
-TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Ram(druh)), FDruh(druh) {}
+TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Okraj(druh)), FDruh(druh) {}
 
 void TDialog::Dokonci() {
   setFont(Pismo(11));
@@ -49,15 +50,15 @@ void TDialog::keyPressEvent(QKeyEvent* e) {
 
 void TDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  // QDialog has already centred it over its owner; a settings dialog belongs on the screen's
-  // centre. A spontaneous show is a restore from minimised, which keeps the place.
-  if (FDruh != TDruh::Nastaveni || e->spontaneous()) return;
-  QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
-  if (!s) return;
-  const QRect plocha = s->availableGeometry();
-  const QSize ram = frameGeometry().size();
-  move(plocha.x() + (plocha.width() - ram.width()) / 2,
-       plocha.y() + (plocha.height() - ram.height()) / 2);
+  // QDialog has placed it by a guess of the frame. A spontaneous show is a restore from
+  // minimised, which keeps the place.
+  if (e->spontaneous()) return;
+  QWidget* vlastnik = parentWidget() ? parentWidget()->window() : nullptr;
+  if (FDruh == TDruh::Informace && vlastnik) {
+    Vycentruj(*this, VnejsiObdelnik(*vlastnik));
+  } else if (QScreen* s = vlastnik ? vlastnik->screen() : screen()) {
+    Vycentruj(*this, s->availableGeometry());
+  }
 }
 
 void TNastavovaci::Propoj() {

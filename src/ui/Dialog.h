@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QShowEvent;
 
@@ -19,8 +18,8 @@ class TDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Nastaveni: sizeable, with minimise and maximise boxes, centred on the screen.
-  // Informace: fixed size, a close box only, centred over its owner.
+  // Both stay with their owner. Nastaveni: sizeable, with minimise and maximise boxes, centred
+  // on the screen. Informace: fixed size, a close box only, centred over its owner.
   enum class TDruh { Nastaveni, Informace };
 
  protected:
@@ -45,8 +44,7 @@ class TNastavovaci : public TDialog {
   Q_OBJECT
 
  public:
-  // The form's controls, in its order; the dialog owns them.
-  QLabel* Label1 = nullptr;
+  // The form's controls the dialog acts on; it owns them, and the label too.
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -55,14 +53,13 @@ class TNastavovaci : public TDialog {
   void Button2Click() { close(); }
 
  protected:
-  TNastavovaci(QWidget* Owner, TMereni& Plocha)
-      : TDialog(Owner, TDruh::Nastaveni), FPlocha(&Plocha) {}
+  TNastavovaci(QWidget* Owner, TMereni& Mereni)
+      : TDialog(Owner, TDruh::Nastaveni), FMereni(&Mereni) {}
 
   // After setupUi: takes the form's controls and wires the two buttons.
   template <class TForm>
   void Sestav(TForm& ui) {
     ui.setupUi(this);
-    Label1 = ui.Label1;
     Button1 = ui.Button1;
     Button2 = ui.Button2;
     Edit1 = ui.Edit1;
@@ -70,7 +67,7 @@ class TNastavovaci : public TDialog {
     Propoj();
   }
 
-  TMereni* FPlocha;
+  TMereni* FMereni;
 
  private:
   void Propoj();

@@ -4,8 +4,10 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 
 #include <xcb/xcb.h>
@@ -21,6 +23,7 @@
 #include "Obrazky.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
+#include "Umisteni.h"
 #include "ui_Hrplocha.h"
 
 namespace zorvan {
@@ -44,15 +47,17 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     w->setFont(Pismo(16, true));
   // Labels fit themselves to their text and keep their left edge.
   for (QLabel* l : findChildren<QLabel*>()) l->adjustSize();
-  // Qt's check mark and its spacing are wider than the designed 100 pixels leave room for;
-  // the box may grow up to the file label beside it.
-  ui.Ukladat->resize(std::min(ui.Ukladat->sizeHint().width(), ui.Label1->x() - ui.Ukladat->x() - 2),
-                     ui.Ukladat->height());
+  // Menus are windows of their own and take no font from the window.
+  for (QMenu* m : findChildren<QMenu*>()) m->setFont(font());
   NastavBarvuTrefy(clWhite);
 
+  // The faces to show are drawn at the screen's own size of a die, so that at a fractional
+  // scale they stay black and white with round pips.
+  const int hrana = qRound(int{ZorvanKostka} * devicePixelRatioF());
   for (int i = 0; i < 6; ++i) {
     FKostky[i] = std::make_unique<TKostka>(i + 1, ZorvanKostka);
-    FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(*FKostky[i]));
+    FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(
+        hrana == ZorvanKostka ? *FKostky[i] : static_cast<const TBitmap&>(TKostka(i + 1, hrana))));
   }
   for (int i = 0; i < 3; ++i) {
     const TZorvanPrvek& p = ZorvanPrvky[PrvekKostka1 + i];
@@ -128,12 +133,7 @@ void TPlocha::showEvent(QShowEvent* udalost) {
   QMainWindow::showEvent(udalost);
   if (FVycentrovano) return;
   FVycentrovano = true;
-  if (const QScreen* s = screen()) {
-    const QRect plocha = s->availableGeometry();
-    const QSize ram = frameGeometry().size();
-    move(plocha.x() + (plocha.width() - ram.width()) / 2,
-         plocha.y() + (plocha.height() - ram.height()) / 2);
-  }
+  if (const QScreen* s = screen()) Vycentruj(*this, s->availableGeometry());
 }
 
 void TPlocha::resizeEvent(QResizeEvent* udalost) {
@@ -165,8 +165,12 @@ void TPlocha::VyberClick() {
   // Qt's own dialog behaves the same on every desktop; no overwrite prompt, no suffix added.
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // Qt applies "*.*" literally, so a name without a dot would not be listed under all files:
+  // that entry filters with "*" and shows the designed caption.
   dialog.setNameFilters(
-      {QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*.*)")});
+      {QStringLiteral("Textové soubory (*.txt)"), QStringLiteral("Všechny soubory (*)")});
+  if (auto* typy = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    typy->setItemText(1, QStringLiteral("Všechny soubory (*.*)"));
   dialog.selectNameFilter(QStringLiteral("Textové soubory (*.txt)"));
   const bool prijato = dialog.exec() == QDialog::Accepted;
   const QStringList soubory = dialog.selectedFiles();

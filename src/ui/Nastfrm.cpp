@@ -11,10 +11,10 @@
 
 namespace zorvan {
 
-TNastaveni::TNastaveni(QWidget* Owner, TMereni& Plocha) : TNastavovaci(Owner, Plocha) {
+TNastaveni::TNastaveni(QWidget* Owner, TMereni& Mereni) : TNastavovaci(Owner, Mereni) {
   Ui::Nastaveni ui;
   Sestav(ui);
-  Edit1->setText(Q(FormatWI(static_cast<std::int32_t>(FPlocha->GetInterval()))));
+  Edit1->setText(Q(FormatWI(static_cast<std::int32_t>(FMereni->GetInterval()))));
 }
 
 void TNastaveni::Button1Click() {
@@ -22,7 +22,7 @@ void TNastaveni::Button1Click() {
     const std::int32_t v = StrToInt(U(Edit1->text()));
     // Zero and below share the message of a text that is no number.
     if (v <= 0) throw EConvertError(u"Zap. mez");
-    FPlocha->SetInterval(static_cast<std::uint32_t>(v));
+    FMereni->SetInterval(static_cast<std::uint32_t>(v));
     close();
   } catch (const EConvertError&) {
     MessageBox(this, u"Je možné zadat pouze celá čísla větší než 0", u"Upozornění", MB_ICONERROR);

@@ -10,8 +10,8 @@ class TNastaveni : public TNastavovaci {
   Q_OBJECT
 
  public:
-  // Shows Plocha's interval; Plocha is not owned.
-  TNastaveni(QWidget* Owner, TMereni& Plocha);
+  // Shows the measurement's interval; the measurement is not owned.
+  TNastaveni(QWidget* Owner, TMereni& Mereni);
 
   void Button1Click() override;
 };

@@ -8,10 +8,10 @@
 
 namespace zorvan {
 
-TNastavenikl::TNastavenikl(QWidget* Owner, TMereni& Plocha) : TNastavovaci(Owner, Plocha) {
+TNastavenikl::TNastavenikl(QWidget* Owner, TMereni& Mereni) : TNastavovaci(Owner, Mereni) {
   Ui::Nastavenikl ui;
   Sestav(ui);
-  Edit1->setText(QString(QChar(FPlocha->GetKlavesa())));
+  Edit1->setText(QString(QChar(FMereni->GetKlavesa())));
 }
 
 void TNastavenikl::Button1Click() {
@@ -26,7 +26,7 @@ void TNastavenikl::Button1Click() {
     MessageBox(this, u"Mezera není povolena", u"Chyba", MB_ICONERROR);
     return;
   }
-  FPlocha->SetKlavesa(c);
+  FMereni->SetKlavesa(c);
   close();
 }
 

@@ -10,8 +10,8 @@ class TNastavenikl : public TNastavovaci {
   Q_OBJECT
 
  public:
-  // Shows Plocha's confirm key; Plocha is not owned.
-  TNastavenikl(QWidget* Owner, TMereni& Plocha);
+  // Shows the measurement's confirm key; the measurement is not owned.
+  TNastavenikl(QWidget* Owner, TMereni& Mereni);
 
   void Button1Click() override;
 };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "Obrazky.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace zorvan {
@@ -19,32 +21,38 @@ void TImage::SetPicture(const QPixmap& obrazek) {
   update();
 }
 
+QRect VPixelech(QPainter& malir, const QRect& r) {
+  const QTransform t = malir.deviceTransform();
+  const QRectF z = t.mapRect(QRectF(r));
+  QRect v(QPoint(qRound(z.left()), qRound(z.top())),
+          QPoint(qRound(z.right()) - 1, qRound(z.bottom()) - 1));
+  // Qt rounds the widget's place and size apart, which can differ from the edges' rounding by a
+  // pixel: an edge within one pixel of the clip's is the clip's.
+  if (const QPaintEngine* s = malir.paintEngine(); s && !s->systemClip().isEmpty()) {
+    const QRect c = s->systemClip().boundingRect();
+    if (std::abs(c.left() - v.left()) <= 1) v.setLeft(c.left());
+    if (std::abs(c.top() - v.top()) <= 1) v.setTop(c.top());
+    if (std::abs(c.right() - v.right()) <= 1) v.setRight(c.right());
+    if (std::abs(c.bottom() - v.bottom()) <= 1) v.setBottom(c.bottom());
+  }
+  malir.setWorldTransform(t.inverted(), true);
+  return v;
+}
+
 void TImage::paintEvent(QPaintEvent*) {
   QPainter malir(this);
+  const QRect cil = VPixelech(malir, rect());
+  const QSize velikost = FObrazek.size();
+  if (std::abs(velikost.width() - cil.width()) <= 1 &&
+      std::abs(velikost.height() - cil.height()) <= 1) {
+    // Drawn for this scale: pixel for pixel, a pixel of white where Qt's rounding gives one more.
+    malir.fillRect(cil, Qt::white);
+    malir.drawPixmap(QRect(cil.topLeft(), velikost), FObrazek);
+    return;
+  }
+  // Drawn for another scale: the nearest pixel, never smoothed.
   malir.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  malir.drawPixmap(QRect(QPoint(0, 0), FObrazek.deviceIndependentSize().toSize()), FObrazek);
-}
-
-TPlocheEdit::TPlocheEdit(QWidget* rodic) : QLineEdit(rodic) {
-  setFrame(false);
-  setTextMargins(1, 1, 1, 1);
-}
-
-void TPlocheEdit::SetColor(const QColor& barva) {
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Base, barva);
-  paleta.setColor(QPalette::Text, Qt::black);
-  setPalette(paleta);
-}
-
-void TPlocheEdit::paintEvent(QPaintEvent* udalost) {
-  QPainter malir(this);
-  malir.fillRect(rect(), palette().color(QPalette::Base));
-  malir.end();
-  QLineEdit::paintEvent(udalost);
-  malir.begin(this);
-  malir.setPen(Qt::black);
-  malir.drawRect(rect().adjusted(0, 0, -1, -1));
+  malir.drawPixmap(cil, FObrazek);
 }
 
 TBitmap HlavniIkona() {

@@ -3,19 +3,25 @@
 #pragma once
 
 #include <QImage>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
 
 #include "Bitmapa.h"
+
+class QPainter;
 
 namespace zorvan {
 
 // One bit per pixel, black and white, the same pixels.
 QImage NaObrazek(const TBitmap& bitmapa);
 
-// An image control: shows its picture as stored, at any scale pixel for pixel, never smoothed,
-// so that a die stays sharp on a high-density screen.
+// Turns the painter to the device's own pixels and gives the widget's rectangle `r` in them,
+// edge for edge where Qt clips the widget. At a fractional scale a line or a picture placed in
+// logical pixels can fall half a pixel outside the widget and be cut off.
+QRect VPixelech(QPainter& malir, const QRect& r);
+
+// An image control: shows its picture pixel for pixel in the device's pixels, never scaled
+// where it has the device's size, so that a die drawn at that size stays sharp at any scale.
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -28,18 +34,6 @@ class TImage : public QWidget {
 
  private:
   QPixmap FObrazek;
-};
-
-// An edit box with a flat one-pixel black frame whose background is its palette's base colour.
-// Style sheets could draw the frame, but re-parsing one for each new colour costs a millisecond.
-class TPlocheEdit : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit TPlocheEdit(QWidget* rodic = nullptr);
-  void SetColor(const QColor& barva);
-
- protected:
-  void paintEvent(QPaintEvent* udalost) override;
 };
 
 // MAINICON: a 32 x 32 die with three pips on the diagonal from top right to bottom left.

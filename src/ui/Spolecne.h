@@ -26,8 +26,8 @@ inline std::u16string U(const QString& t) {
 // Windows sans, so every designed caption fits its place. Heights are character pixels.
 QFont Pismo(int pixelu, bool tucne = false);
 
-// Flags as the window toolkit's message box takes them: 0 plain with OK, 16 the error icon.
-inline constexpr unsigned MB_OK = 0;
+// Flags as the window toolkit's message box takes them: 16 the error icon, anything else none;
+// one OK button either way.
 inline constexpr unsigned MB_ICONERROR = 16;
 void MessageBox(QWidget* nad, std::u16string_view text, std::u16string_view titulek,
                 unsigned priznaky);

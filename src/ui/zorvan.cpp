@@ -14,6 +14,7 @@
 #include "Obrazky.h"
 #include "Signaly.h"
 #include "Spolecne.h"
+#include "Styl.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int Beh(int argc, char** argv) {
     if (cestina.load(QStringLiteral("qtbase_cs"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       aplikace.installTranslator(&cestina);
+    aplikace.setStyle(new zorvan::TStyl);  // the application owns it
     aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
     zorvan::TKlavesnice klavesnice;
     aplikace.installEventFilter(&klavesnice);

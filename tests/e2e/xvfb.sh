@@ -8,7 +8,8 @@ e2e_init() {
   work=$(mktemp -d)
   zpid=""
   xpid=""
-  trap 'kill $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+  wmpids=""
+  trap 'kill $zpid $wmpids $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 }
 fail() {
   echo "FAIL: $*"
@@ -113,4 +114,56 @@ wait_for_triple() {
     sleep 0.02
   done
   return 1
+}
+
+# A desktop on the private Xvfb: openbox with a tint2 task bar. Sets $wmpids.
+start_wm() {
+  openbox >"$work/openbox.log" 2>&1 &
+  wmpids="$!"
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  tint2 >"$work/tint2.log" 2>&1 &
+  wmpids="$wmpids $!"
+  for _ in $(seq 100); do xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break; sleep 0.05; done
+  sleep 0.5
+}
+
+# Runs item K of menu M of the main window (both from 1): the first title clicked, then keys
+# (Right opens the next menu with its first item selected).
+menu_command() {
+  xdotool mousemove --window "$win" 20 $((top / 2)) click 1
+  sleep 0.3
+  for _ in $(seq 2 "$1"); do xdotool key Right; done
+  [ "$1" -gt 1 ] || xdotool key Down
+  for _ in $(seq 2 "$2"); do xdotool key Down; done
+  xdotool key Return
+}
+
+# "Procházet".
+click_browse() { klik_na Vyber; }
+
+# The id of the visible window titled exactly $1.
+window_named() {
+  xdotool search --sync --onlyvisible --name "^($1)\$" | head -1
+}
+
+# A window's property as xprop prints it after the "=", or "" when it has none.
+wm_property() { xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= *//p;s/^.*window id # //p' | head -1; }
+
+# The outer rectangle of a window, frame included: "x y w h".
+frame_rect() {
+  local l=0 r=0 t=0 b=0 e X Y WIDTH HEIGHT
+  # xwininfo, not xdotool, which adds the frame's offset once more under a reparenting manager
+  read -r X Y WIDTH HEIGHT < <(xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}')
+  e=$(wm_property "$1" _NET_FRAME_EXTENTS)
+  [ -n "$e" ] && IFS=', ' read -r l r t b <<<"$e"
+  echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
+}
+
+# The area windows are placed on: the window manager's work area, else the whole screen.
+work_area() {
+  local a
+  a=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^[^=]*= *//p' | cut -d, -f1-4 | tr -d ,)
+  [ -n "$a" ] && { echo "$a"; return; }
+  xdpyinfo 2>/dev/null | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/0 0 \1 \2/p'
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "Dvojnici.h"
@@ -361,6 +362,27 @@ class TestDialogy : public QObject {
     else
       dalsi = std::make_unique<TNastavenikl>(&o.Plocha, *o.Stul.M);
     QCOMPARE(dalsi->findChild<QLineEdit*>("Edit1")->text(), druhy);
+  }
+
+  void zustavaSVlastnikem_data() { DruhyDialogu(); }
+
+  // Transient for the main window, so that it has no task-bar entry of its own and goes with
+  // the main window when minimised; so is every message box over it.
+  void zustavaSVlastnikem() {
+    QFETCH(TKtery, druh);
+    TOkoli o(druh);
+    QVERIFY(o.Ukaz());
+    QCOMPARE(o.Dialog->windowType(), Qt::Dialog);
+    QCOMPARE(o.Dialog->windowHandle()->transientParent(), o.Plocha.windowHandle());
+    if (!o.Edit()) return;
+    o.Edit()->clear();
+    QList<QWindow*> nad;
+    TModalni modalni([&](QWidget* m) {
+      nad << m->windowHandle()->transientParent();
+      qobject_cast<QMessageBox*>(m)->done(QMessageBox::Ok);
+    });
+    QTest::mouseClick(o.Prvek<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(nad, QList<QWindow*>{o.Dialog->windowHandle()});
   }
 
   void rozvrzeni_data() { DruhyDialogu(); }

@@ -5,21 +5,29 @@
 #include <QXmlStreamReader>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QWindow>
 
 #include "Casovac.h"
 #include "Dvojnici.h"
 #include "Geometrie.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
+#include "Kostka.h"
 #include "Modalni.h"
 #include "Obrazky.h"
 #include "Spolecne.h"
+#include "Styl.h"
 #include "Vyjimka.h"
 
 using namespace zorvan;
@@ -86,7 +94,8 @@ struct TPlochaTest {
     int cernych = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) cernych += qGray(img.pixel(x, y)) < 128;
-    return (cernych + 350) / 707;
+    // A pip covers 707 pixels of a 150-pixel face; the picture has the screen's size.
+    return qRound(cernych / (707.0 * img.width() * img.height() / (150 * 150)));
   }
 };
 
@@ -146,6 +155,91 @@ class TestPlocha : public QObject {
     TPlochaTest o;
     QCOMPARE(Najdi(*o, "AktCas")->font().pixelSize(), 16);
     QVERIFY(Najdi(*o, "Trefa")->font().bold());
+  }
+
+  // The designed look on Zorvan's style: the group box's caption on its frame line, the check
+  // box at its 100 pixels with the caption whole, the menus in the window's font.
+  void vzhled() {
+    TPlochaTest o;
+    auto* box = Najdi<QGroupBox>(*o, "BoxStatist");
+    QStyleOptionGroupBox g;
+    g.initFrom(box);
+    g.text = box->title();
+    g.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect titulek =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &g, QStyle::SC_GroupBoxLabel, box);
+    const QRect ram =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &g, QStyle::SC_GroupBoxFrame, box);
+    QVERIFY2(titulek.top() < ram.top() && ram.top() < titulek.bottom(),
+             qPrintable(QStringLiteral("caption %1..%2, frame line %3")
+                            .arg(titulek.top())
+                            .arg(titulek.bottom())
+                            .arg(ram.top())));
+    const QImage obraz = box->grab().toImage();
+    const qreal k = obraz.devicePixelRatio();
+    const auto tmave = [&](int x) {
+      for (int d = -1; d <= 1; ++d)
+        if (qGray(obraz.pixel(qRound(x * k), qRound(ram.top() * k) + d)) < 200) return true;
+      return false;
+    };
+    QVERIFY(tmave(ram.left() + 2));       // the line left of the caption
+    QVERIFY(tmave(titulek.right() + 4));  // and right of it
+    for (int x = titulek.left(); x <= titulek.left() + 2; ++x) QVERIFY(!tmave(x));  // broken
+
+    auto* ukladat = Najdi<QCheckBox>(*o, "Ukladat");
+    QCOMPARE(ukladat->geometry(), QRect(32, 513, 100, 17));
+    QStyleOptionButton b;
+    b.initFrom(ukladat);
+    b.text = ukladat->text();
+    const QRect text = ukladat->style()->subElementRect(QStyle::SE_CheckBoxContents, &b, ukladat);
+    QVERIFY2(ukladat->fontMetrics().horizontalAdvance(ukladat->text()) <= text.width(),
+             qPrintable(QString::number(text.width())));
+
+    for (QMenu* m : o.W->findChildren<QMenu*>()) {
+      QCOMPARE(QFontInfo(m->font()).family(), QStringLiteral("Liberation Sans"));
+      QCOMPARE(m->font().pixelSize(), 11);
+    }
+  }
+
+  // At any scale (QT_SCALE_FACTOR, run with several by CTest), on the screen itself: each die is
+  // its face drawn at the device's size, black and white with round pips, and the verdict box
+  // keeps all four sides of its frame.
+  void meritko() {
+    TPlochaTest o;
+    QVERIFY(QTest::qWaitForWindowExposed(o.W.get()));
+    const qreal k = o.W->devicePixelRatioF();
+    const QImage obraz = o.W->grab().toImage();  // painted as on the screen, in device pixels
+    QVERIFY(!obraz.isNull());
+    const auto vPixelech = [&](QWidget* w) {
+      const QPoint p = w->mapTo(o.W.get(), QPoint(0, 0));
+      return QPoint(qRound(p.x() * k), qRound(p.y() * k));
+    };
+    const int hrana = qRound(150 * k);
+    for (int i = 0; i < 3; ++i) {
+      const QImage tvar =
+          NaObrazek(TKostka(o.Kostka(i), hrana)).convertToFormat(QImage::Format_RGB32);
+      const QPoint roh = vPixelech(Najdi(*o, qPrintable(QStringLiteral("FObrazky%1").arg(i))));
+      bool shoda = false;
+      for (int dy = -1; dy <= 1 && !shoda; ++dy)
+        for (int dx = -1; dx <= 1 && !shoda; ++dx)
+          shoda =
+              obraz.copy(QRect(roh + QPoint(dx, dy), QSize(hrana - 1, hrana - 1)))
+                  .convertToFormat(QImage::Format_RGB32) == tvar.copy(0, 0, hrana - 1, hrana - 1);
+      QVERIFY2(shoda, qPrintable(QStringLiteral("die %1 at scale %2").arg(i + 1).arg(k)));
+    }
+    auto* trefa = Najdi(*o, "Trefa");
+    const QRect r(vPixelech(trefa), QSize(qRound(trefa->width() * k), qRound(trefa->height() * k)));
+    const auto cerna = [&](int x, int y) { return qGray(obraz.pixel(x, y)) < 64; };
+    const auto strana = [&](QPoint a, QPoint krok) {
+      for (int d = -1; d <= 1; ++d)
+        if (cerna(a.x() + d * krok.x(), a.y() + d * krok.y())) return true;
+      return false;
+    };
+    const int sx = r.center().x(), sy = r.center().y();
+    QVERIFY2(strana({r.left(), sy}, {1, 0}), "left side");
+    QVERIFY2(strana({r.right(), sy}, {1, 0}), "right side");
+    QVERIFY2(strana({sx, r.top()}, {0, 1}), "top side");
+    QVERIFY2(strana({sx, r.bottom()}, {0, 1}), "bottom side");
   }
 
   // A whole measurement: a miss with the button, a hit with the key, the file written.
@@ -291,21 +385,42 @@ class TestPlocha : public QObject {
     QFETCH(bool, prijmout);
     QFETCH(QString, jmeno);
     QTemporaryDir dir;
-    QFile existuje(dir.filePath("existuje.txt"));
-    QVERIFY(existuje.open(QIODevice::WriteOnly));
-    existuje.close();
+    for (const char* jmeno : {"existuje.txt", "bezpripony", "jiny.dat"}) {
+      QFile f(dir.filePath(jmeno));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     TPlochaTest o;
     Najdi<QLineEdit>(*o, "Soubor")->setText(QStringLiteral("ručně"));
     QStringList filtry;
     QString vybrany;
+    bool uvnitr = false;  // the waits below run the timer that calls this again
     TModalni modalni([&](QWidget* m) {
+      if (std::exchange(uvnitr, true)) return;
       auto* d = qobject_cast<QFileDialog*>(m);
       QVERIFY(d);
       QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
-      filtry = d->nameFilters();
-      vybrany = d->selectedNameFilter();
+      QCOMPARE(d->windowHandle()->transientParent(), o.W->windowHandle());
+      auto* typy = d->findChild<QComboBox*>("fileTypeCombo");
+      QVERIFY(typy);
+      for (int i = 0; i < typy->count(); ++i) filtry << typy->itemText(i);
+      vybrany = typy->currentText();
       d->setDirectory(dir.path());
-      d->selectFile(jmeno);
+      // Under "all files" every file is listed, a name without a dot too.
+      auto* seznam = d->findChild<QListView*>("listView");
+      const auto jmena = [seznam] {
+        QStringList j;
+        for (int r = 0; r < seznam->model()->rowCount(seznam->rootIndex()); ++r)
+          j << seznam->model()->index(r, 0, seznam->rootIndex()).data().toString();
+        j.sort();
+        return j;
+      };
+      QTRY_COMPARE(jmena(), (QStringList{"existuje.txt"}));
+      typy->setCurrentIndex(1);
+      emit typy->activated(1);
+      QTRY_COMPARE(jmena(), (QStringList{"bezpripony", "existuje.txt", "jiny.dat"}));
+      typy->setCurrentIndex(0);
+      emit typy->activated(0);
+      d->findChild<QLineEdit*>("fileNameEdit")->setText(jmeno);
       if (prijmout)
         static_cast<QDialog*>(d)->accept();
       else
@@ -473,17 +588,29 @@ class TestPlocha : public QObject {
     QCOMPARE(okno, balicek);
   }
 
-  // A handler that throws shows the standard display, and the program goes on.
+  // A handler that throws shows the standard display, and the program goes on. The box stays
+  // with the main window even when no window of the program is active.
   void vyjimka() {
-    TModalni modalni;
+    TPlochaTest o;
+    QWidget jine;
+    jine.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&jine));
+    QApplication::setActiveWindow(nullptr);
+    QWindow* nad = nullptr;
+    TModalni modalni([&](QWidget* m) {
+      nad = m->windowHandle()->transientParent();
+      qobject_cast<QMessageBox*>(m)->done(QMessageBox::Ok);
+    });
     Chran([] { throw Exception(u"Něco se pokazilo"); });
     QCOMPARE(modalni.Zpravy, QStringList{"Zorvan|Něco se pokazilo|3"});
+    QCOMPARE(nad, o.W->windowHandle());
   }
 };
 
 int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zorvan"));
   QApplication app(argc, argv);
+  app.setStyle(new TStyl);  // as the program's entry does; the application owns it
   TestPlocha t;
   return QTest::qExec(&t, argc, argv);
 }
