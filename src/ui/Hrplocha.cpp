@@ -54,11 +54,7 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   // The faces to show are drawn at the screen's own size of a die, so that at a fractional
   // scale they stay black and white with round pips.
   const int hrana = qRound(int{ZorvanKostka} * devicePixelRatioF());
-  for (int i = 0; i < 6; ++i) {
-    FKostky[i] = std::make_unique<TKostka>(i + 1, ZorvanKostka);
-    FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(
-        hrana == ZorvanKostka ? *FKostky[i] : static_cast<const TBitmap&>(TKostka(i + 1, hrana))));
-  }
+  for (int i = 0; i < 6; ++i) FKostky[i] = QPixmap::fromImage(NaObrazek(TKostka(i + 1, hrana)));
   for (int i = 0; i < 3; ++i) {
     const TZorvanPrvek& p = ZorvanPrvky[PrvekKostka1 + i];
     auto* obrazek = new TImage(ui.centralwidget);
@@ -102,7 +98,6 @@ TPlocha::~TPlocha() {
   FKlavesnice.OdpojNahled();
   FCasovac->SetEnabled(false);
   FCasovac.reset();
-  for (auto& k : FKostky) k.reset();
 }
 
 void TPlocha::Tik() {
@@ -226,7 +221,7 @@ void TPlocha::Povol(TOvladac ovladac, bool povolen) {
 }
 
 void TPlocha::UkazKostku(int i, int tvar) {
-  FObrazky[i]->SetPicture(FObrazyKostek[tvar]);
+  FObrazky[i]->SetPicture(FKostky[tvar]);
 }
 
 void TPlocha::Vykresli() {

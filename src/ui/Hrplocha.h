@@ -70,8 +70,8 @@ class TPlocha : public QMainWindow, private TOkno {
                    unsigned priznaky) override;
 
   std::unique_ptr<Ui::Plocha> FUi;
-  std::array<std::unique_ptr<TKostka>, 6> FKostky;
-  std::array<QPixmap, 6> FObrazyKostek;  // prepared once; a throw only hands one over
+  // The six faces, drawn once as the screen shows them; a throw only hands one over.
+  std::array<QPixmap, 6> FKostky;
   std::array<TImage*, 3> FObrazky{};
   std::unique_ptr<TCasovac> FCasovac;
   TKlavesnice& FKlavesnice;
