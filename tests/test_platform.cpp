@@ -7,6 +7,7 @@
 
 #include "Bitmapa.h"
 #include "Nahoda.h"
+#include "Razitka.h"
 #include "Text.h"
 #include "Tiky.h"
 
@@ -51,6 +52,56 @@ class TestPlatform : public QObject {
       const std::uint32_t t = h.GetTickCount();
       QVERIFY(t - predchozi < 0x80000000u);
       predchozi = t;
+    }
+  }
+
+  // Another clock read now, brought onto the tick clock, agrees with the tick counter.
+  void souhraSkutecnychHodin_data() {
+    QTest::addColumn<int>("hodiny");
+    QTest::newRow("monotonic") << int(CLOCK_MONOTONIC);
+    QTest::newRow("monotonic raw") << int(CLOCK_MONOTONIC_RAW);
+    QTest::newRow("realtime") << int(CLOCK_REALTIME);
+    QTest::newRow("boottime") << int(CLOCK_BOOTTIME);
+  }
+  void souhraSkutecnychHodin() {
+    QFETCH(int, hodiny);
+    TSystemoveHodiny tiky;
+    const auto souhra = CtiSouhru(hodiny);
+    QVERIFY(souhra);
+    const std::uint32_t t = NaTiky(souhra->Cizi, hodiny, *souhra);
+    QVERIFY2(tiky.GetTickCount() - t <= 2u, qPrintable(QString::number(tiky.GetTickCount() - t)));
+  }
+
+  // The clock of the input events is found once: a sequence of events, each with the stamp, the
+  // tick and the wall clock's ms read at its handling, and the tick time trusted (-1: none).
+  void razitkaUdalosti_data() {
+    QTest::addColumn<QList<qint64>>("udalosti");  // stamp, tick, wall clock, result; ...
+    const qint64 r = 0x70000000;
+    QTest::newRow("monotonic") << QList<qint64>{5290, 5300, r, 5290, 5300, 5300, r, 5300};
+    QTest::newRow("future, then a second old, then 999 ms old")
+        << QList<qint64>{5301, 5300, r, -1, 4300, 5300, r, -1, 4301, 5300, r, 4301};
+    QTest::newRow("across the wrap")
+        << QList<qint64>{0xFFFFFFF0ll, 0x20, r, 0xFFFFFFF0ll, 0x10, 0x20, r, 0x10};
+    QTest::newRow("wider than 32 bits") << QList<qint64>{0x100001464ll, 5300, r, -1};
+    QTest::newRow("wall clock") << QList<qint64>{r - 20,  5300, r,       5280,
+                                                 r + 490, 5800, r + 500, 5790};
+    QTest::newRow("wall clock across its wrap") << QList<qint64>{0xFFFFFFFEll, 5300, 3, 5295};
+    // Once the clock is known, a stamp that fits only the other one is not trusted.
+    QTest::newRow("monotonic found, wall clock stamp")
+        << QList<qint64>{5290, 5300, r, 5290, r - 5, 5400, r, -1};
+    QTest::newRow("wall clock found, monotonic stamp")
+        << QList<qint64>{r - 20, 5300, r, 5280, 5390, 5400, r + 100, -1};
+    // A stamp that fits neither (Qt's own synthetic events count from the program's start)
+    // decides nothing.
+    QTest::newRow("neither, then monotonic") << QList<qint64>{17, 5300, r, -1, 5390, 5400, r, 5390};
+  }
+  void razitkaUdalosti() {
+    QFETCH(QList<qint64>, udalosti);
+    TRazitkaUdalosti razitka;
+    for (qsizetype i = 0; i + 3 < udalosti.size(); i += 4) {
+      const auto cas = razitka.NaTiky(std::uint64_t(udalosti[i]), std::uint32_t(udalosti[i + 1]),
+                                      std::uint32_t(udalosti[i + 2]));
+      QCOMPARE(cas ? qint64(*cas) : -1, udalosti[i + 3]);
     }
   }
 

@@ -226,6 +226,51 @@ class TestPlocha : public QObject {
     QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("3"));
   }
 
+  // A confirmation ends at its input event's own stamp, for the key and for a click; a click
+  // made from code, or by Enter, has none and reads the tick.
+  void razitkaUdalosti_data() {
+    QTest::addColumn<QString>("jak");
+    QTest::addColumn<qint64>("razitko");
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("key") << "klavesa" << 50280ll << "280 ms";
+    QTest::newRow("click") << "klik" << 50270ll << "270 ms";
+    QTest::newRow("key, stamp in the future") << "klavesa" << 50301ll << "300 ms";
+    QTest::newRow("click, stamp on no known clock") << "klik" << 17ll << "300 ms";
+    QTest::newRow("Enter on the button") << "enter" << 50280ll << "300 ms";
+  }
+  void razitkaUdalosti() {
+    QFETCH(QString, jak);
+    QFETCH(qint64, razitko);
+    TPlochaTest o;
+    o.Gen.Pridej({1, 2, 3});
+    o.Hodiny.Ted = 50000;
+    o.Klik("Start");
+    o.Hodiny.Ted = 50300;
+    auto* trojice = Najdi(*o, "Trojice");
+    if (jak == "klavesa") {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+      e.setTimestamp(quint64(razitko));
+      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : o.W.get(),
+                              &e);
+    } else if (jak == "klik") {
+      const QPointF stred = QRectF(trojice->rect()).center();
+      for (auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(typ, stred, trojice->mapToGlobal(stred), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        e.setTimestamp(quint64(razitko));
+        QApplication::sendEvent(trojice, &e);
+      }
+    } else {
+      trojice->setFocus();
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      e.setTimestamp(quint64(razitko));
+      QApplication::sendEvent(trojice, &e);
+    }
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+    QTEST(Text(*o, "AktCas"), "cas");
+  }
+
   // Starting with the mouse leaves no control with the keyboard: the key types nowhere.
   void startBereFokus() {
     TPlochaTest o;

@@ -15,6 +15,7 @@
 #include "Casovac.h"
 #include "Infofrm.h"
 #include "Klavesnice.h"
+#include "Kliknuti.h"
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
@@ -70,6 +71,7 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     connect(zdroj, signal, this,
             [this, obsluha] { Chran([this, obsluha] { (this->*obsluha)(); }); });
   };
+  FRazitkoKliku = new TRazitkoKliku(ui.Trojice);
   spoj(ui.Start, &QPushButton::clicked, &TPlocha::StartClick);
   spoj(ui.Trojice, &QPushButton::clicked, &TPlocha::TrojiceClick);
   spoj(ui.Stop, &QPushButton::clicked, &TPlocha::StopClick);
@@ -105,7 +107,7 @@ void TPlocha::StartClick() {
   FMereni->StartClick();
 }
 void TPlocha::TrojiceClick() {
-  FMereni->TrojiceClick();
+  FMereni->TrojiceClick(FRazitkoKliku->Razitko());
 }
 void TPlocha::StopClick() {
   FMereni->StopClick();
@@ -241,7 +243,8 @@ void TPlocha::IntervalCasovace(std::uint32_t ms) {
 
 void TPlocha::KlavesovyFiltr(bool pripojen) {
   if (pripojen)
-    FKlavesnice.PripojNahled(this, [this](char16_t& k) { FMereni->FormKeyPress(k); });
+    FKlavesnice.PripojNahled(
+        this, [this](char16_t k, TRazitko razitko) { FMereni->FormKeyPress(k, razitko); });
   else
     FKlavesnice.OdpojNahled();
 }

@@ -23,6 +23,7 @@ namespace zorvan {
 class TCasovac;
 class TImage;
 class TKlavesnice;
+class TRazitkoKliku;
 
 class TPlocha : public QMainWindow, private TOkno {
   Q_OBJECT
@@ -75,6 +76,7 @@ class TPlocha : public QMainWindow, private TOkno {
   std::array<TImage*, 3> FObrazky{};
   std::unique_ptr<TCasovac> FCasovac;
   TKlavesnice& FKlavesnice;
+  TRazitkoKliku* FRazitkoKliku = nullptr;  // owned by Trojice
   bool FVycentrovano = false;
   xcb_connection_t* FSpojeniX = nullptr;
   std::unique_ptr<TMereni> FMereni;
