@@ -19,11 +19,11 @@ std::optional<TSouhra> CtiSouhru(clockid_t hodiny) {
   return TSouhra{Ns(pred), Ns(cizi), Ns(po)};
 }
 
-std::uint32_t NaTiky(std::int64_t cas, clockid_t hodiny, const TSouhra& ted) {
-  if (hodiny == CLOCK_MONOTONIC) return TikyZNs(cas);
+std::int64_t NaMonotonni(std::int64_t cas, clockid_t hodiny, const TSouhra& ted) {
+  if (hodiny == CLOCK_MONOTONIC) return cas;
   // The other clock was read halfway between the two monotonic reads.
   const std::int64_t stred = ted.Pred + (ted.Po - ted.Pred) / 2;
-  return TikyZNs(cas + (stred - ted.Cizi));
+  return cas + (stred - ted.Cizi);
 }
 
 std::optional<std::uint32_t> TRazitkaUdalosti::NaTiky(std::uint64_t razitko, std::uint32_t tik,

@@ -23,9 +23,13 @@ struct TSouhra {
 // Reads `hodiny` between two reads of CLOCK_MONOTONIC; none when the clock cannot be read.
 std::optional<TSouhra> CtiSouhru(clockid_t hodiny);
 
-// The tick time of `cas` ns on clock `hodiny` (as wp_presentation names it), with `ted` relating
-// that clock to CLOCK_MONOTONIC; `ted` is not needed for CLOCK_MONOTONIC itself.
-std::uint32_t NaTiky(std::int64_t cas, clockid_t hodiny, const TSouhra& ted);
+// `cas` ns on clock `hodiny` (as wp_presentation names it) in ns on CLOCK_MONOTONIC, with `ted`
+// relating the two clocks; `ted` is not needed for CLOCK_MONOTONIC itself.
+std::int64_t NaMonotonni(std::int64_t cas, clockid_t hodiny, const TSouhra& ted);
+// The same as a tick time.
+inline std::uint32_t NaTiky(std::int64_t cas, clockid_t hodiny, const TSouhra& ted) {
+  return TikyZNs(NaMonotonni(cas, hodiny, ted));
+}
 
 // An input event's own time as its server stamped it, when it has one.
 using TRazitko = std::optional<std::uint64_t>;

@@ -19,6 +19,7 @@
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
+#include "Prezentace.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
 #include "ui_Hrplocha.h"
@@ -85,6 +86,8 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
       FSpojeniX = x11->connection();
+  FPrezentace = TPrezentace::Vytvor(
+      [this](const TSnimek& snimek) { Chran([&] { FMereni->Zobrazeno(TikyZNs(snimek.Cas)); }); });
 
   FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), generator, hodiny);
 
@@ -227,9 +230,13 @@ void TPlocha::UkazKostku(int i, int tvar) {
 
 void TPlocha::Vykresli() {
   // Paint now rather than when the event loop next runs, and make sure the display server
-  // holds the pixels, so that the onset time taken next is when the faces became visible.
+  // holds the pixels, so that the onset time taken next is when the faces became visible. A
+  // compositor shows them at its next frame and, where it can, tells when: that time then
+  // stands for the onset.
   const QRect oblast = FObrazky[0]->geometry().united(FObrazky[2]->geometry());
+  if (FPrezentace) FPrezentace->Pozadej(windowHandle());
   FUi->centralwidget->repaint(oblast);
+  if (FPrezentace) FPrezentace->Odesli();
   if (FSpojeniX)
     std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
 }

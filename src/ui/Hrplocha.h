@@ -23,6 +23,7 @@ namespace zorvan {
 class TCasovac;
 class TImage;
 class TKlavesnice;
+class TPrezentace;
 class TRazitkoKliku;
 
 class TPlocha : public QMainWindow, private TOkno {
@@ -79,6 +80,7 @@ class TPlocha : public QMainWindow, private TOkno {
   TRazitkoKliku* FRazitkoKliku = nullptr;  // owned by Trojice
   bool FVycentrovano = false;
   xcb_connection_t* FSpojeniX = nullptr;
+  std::unique_ptr<TPrezentace> FPrezentace;  // on Wayland only
   std::unique_ptr<TMereni> FMereni;
 };
 
