@@ -41,6 +41,9 @@ mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024@60 \
 mpid=$!
 wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start"
 
+# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
+# stacks to tell them by their library (tests/lsan.supp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 # WAYLAND_DEBUG shows when the window has the keyboard, and what went over the connection.
 cd "$work"
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$zorvan" >"$work/zorvan.log" 2>&1 &
