@@ -88,6 +88,11 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
       FSpojeniX = x11->connection();
   FPrezentace = TPrezentace::Vytvor(
       [this](const TSnimek& snimek) { Chran([&] { FMereni->Zobrazeno(TikyZNs(snimek.Cas)); }); });
+  // Throws then keep to the compositor's frames.
+  if (FPrezentace)
+    FPrezentace->Snimky([this](const TSnimek& snimek) {
+      if (snimek.Perioda > 0) FCasovac->Snimky(TMrizka{snimek.Cas, snimek.Perioda});
+    });
 
   FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), generator, hodiny);
 

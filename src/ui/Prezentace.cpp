@@ -115,7 +115,7 @@ void TPrezentace::Odpovezeno(TZadost* zadost, const TSnimek* snimek) {
   FZadosti.erase(std::find_if(FZadosti.begin(), FZadosti.end(),
                               [zadost](const auto& z) { return z.get() == zadost; }));
   if (!snimek) return;
-  FPosledni = *snimek;
+  if (FSnimky) FSnimky(*snimek);
   if (posledni && FZobrazeno) FZobrazeno(*snimek);
 }
 

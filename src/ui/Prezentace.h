@@ -41,8 +41,8 @@ class TPrezentace {
   void Odesli();
   // Whether the compositor offers presentation times at all.
   bool Umi() const { return FPrezentace != nullptr; }
-  // The latest frame presented, of any request; Cas 0 before the first.
-  const TSnimek& Posledni() const { return FPosledni; }
+  // Told of every frame presented for a request, the latest or not.
+  void Snimky(TZobrazeno snimky) { FSnimky = std::move(snimky); }
 
  private:
   struct TZadost {
@@ -67,7 +67,7 @@ class TPrezentace {
   TZobrazeno FZobrazeno;
   std::vector<std::unique_ptr<TZadost>> FZadosti;  // sent, not yet answered
   std::uint64_t FCislo = 0;
-  TSnimek FPosledni;
+  TZobrazeno FSnimky;
 };
 
 }  // namespace zorvan
