@@ -259,6 +259,12 @@ class TestMereni : public QObject {
         << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 6300u << 5300ll << 1291u;
     QTest::newRow("event stamp 999 ms old")
         << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 6300u << 5301ll << 292u;
+    QTest::newRow("event stamp before the presented onset")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5005ll << 291u;
+    QTest::newRow("event stamp before the onset's tick")
+        << 5000u << -1 << 0ll << 0ll << true << 5300u << 4999ll << 300u;
+    QTest::newRow("event stamp at the onset")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5009ll << 0u;
     QTest::newRow("event stamp across the wrap")
         << 0xFFFFFF00u << -1 << 0ll << 0ll << true << 0x20u << 0xFFFFFFF0ll << 0xF0u;
     QTest::newRow("event stamp wider than 32 bits")

@@ -94,8 +94,12 @@ void TMereni::Zobrazeno(std::uint32_t cas) {
 void TMereni::TrojiceClick(TRazitko razitko) {
   FOkno.Casovac(false);
   std::uint32_t konec = FHodiny.GetTickCount();
-  // The event's own stamp leaves out its wait in the program's queue.
-  if (razitko) konec = FHodiny.CasUdalosti(*razitko, konec).value_or(konec);
+  // The event's own stamp leaves out its wait in the program's queue. An event from before
+  // the throw on show was shown answered an earlier one; the tick measures it, as ever.
+  if (razitko)
+    if (const auto cas = FHodiny.CasUdalosti(*razitko, konec);
+        cas && static_cast<std::int32_t>(*cas - FCasZobrazeni) >= 0)
+      konec = *cas;
   const std::uint32_t t = konec - FCasZobrazeni;
   FZmereno = true;
   const bool trefa = FHody[0] == FHody[1] && FHody[1] == FHody[2];
