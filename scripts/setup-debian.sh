@@ -18,7 +18,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
-  mutter dbus-daemon python3-dbus gsettings-desktop-schemas
+  mutter dbus python3-dbus gsettings-desktop-schemas
 )
 
 pkgs=("${run_pkgs[@]}")
