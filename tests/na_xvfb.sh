@@ -9,4 +9,6 @@ start_xvfb
 export XVFB_PID=$xpid
 status=0
 "$@" || status=$?
+# A test may stop the server to see what waits for it; it must not stay stopped.
+kill -CONT "$xpid" 2>/dev/null || true
 exit $status
