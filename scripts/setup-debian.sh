@@ -10,6 +10,7 @@ run_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation qt6-wayland qt6-translations-l10n
+  libwayland-client0 libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
 )
 test_pkgs=(
   xvfb xauth xdotool x11-utils imagemagick openbox tint2
@@ -17,6 +18,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
+  mutter dbus python3-dbus gsettings-desktop-schemas
 )
 
 pkgs=("${run_pkgs[@]}")

@@ -32,10 +32,22 @@ class TSkript final : public TGenerator {
   }
 };
 
+// Each read shows as "Cas" in `Deje` where one is given, so that the order of painting and
+// reading the time is tested. Event stamps are judged by the real rules, against `Realne` as the
+// wall clock.
 class TRucniHodiny final : public THodiny {
  public:
   std::uint32_t Ted = 1000;
-  std::uint32_t GetTickCount() override { return Ted; }
+  std::uint32_t Realne = 0x70000000u;
+  QStringList* Deje = nullptr;
+  TRazitkaUdalosti Razitka;
+  std::uint32_t GetTickCount() override {
+    if (Deje) *Deje << "Cas";
+    return Ted;
+  }
+  std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) override {
+    return Razitka.NaTiky(razitko, tik, Realne);
+  }
 };
 
 class TZaznam final : public TOkno {
@@ -101,6 +113,7 @@ struct TStul {
   std::unique_ptr<TMereni> M;
   explicit TStul(std::initializer_list<std::int32_t> tahy) {
     Gen.Pridej(tahy);
+    Hodiny.Deje = &Okno.Deje;
     M = std::make_unique<TMereni>(Okno, Gen, Hodiny);
     Okno.Vezmi();
   }

@@ -52,6 +52,7 @@ void TMereni::Tik() {
   for (int i = 0; i < 3; ++i) FOkno.UkazKostku(i, FHody[i]);
   FOkno.Vykresli();
   FCasZobrazeni = FHodiny.GetTickCount();
+  FZmereno = false;
   if (FHody[0] == FHody[1] && FHody[1] == FHody[2]) {
     FOkno.Casovac(false);
     FTiky = 0;
@@ -91,9 +92,26 @@ void TMereni::UkazPocet(TPopisek popisek, std::uint32_t pocet) {
   FOkno.NastavPopisek(popisek, FormatWI(static_cast<std::int32_t>(pocet)));
 }
 
-void TMereni::TrojiceClick() {
+void TMereni::Zobrazeno(std::uint32_t cas) {
+  // Once a confirmation has measured from the tick, a second one on the same throw must
+  // measure from the same moment. A time a second or more away from the tick is a clock
+  // misread, not a late frame.
+  const auto odchylka = static_cast<std::int32_t>(cas - FCasZobrazeni);
+  if (FZmereno || odchylka <= -1000 || odchylka >= 1000) return;
+  FCasZobrazeni = cas;
+}
+
+void TMereni::TrojiceClick(TRazitko razitko) {
   FOkno.Casovac(false);
-  const std::uint32_t t = FHodiny.GetTickCount() - FCasZobrazeni;
+  std::uint32_t konec = FHodiny.GetTickCount();
+  // The event's own stamp leaves out its wait in the program's queue. An event from before
+  // the throw on show was shown answered an earlier one; the tick measures it, as ever.
+  if (razitko)
+    if (const auto cas = FHodiny.CasUdalosti(*razitko, konec);
+        cas && static_cast<std::int32_t>(*cas - FCasZobrazeni) >= 0)
+      konec = *cas;
+  const std::uint32_t t = konec - FCasZobrazeni;
+  FZmereno = true;
   const bool trefa = FHody[0] == FHody[1] && FHody[1] == FHody[2];
   if (trefa) {
     FOkno.NastavTrefu(u"TREFIL");
@@ -134,8 +152,8 @@ void TMereni::HlasChybuZapisu() {
                     0);
 }
 
-void TMereni::FormKeyPress(char16_t& Key) {
-  if (Key == FKlavesa) TrojiceClick();
+void TMereni::FormKeyPress(char16_t Key, TRazitko razitko) {
+  if (Key == FKlavesa) TrojiceClick(razitko);
 }
 
 void TMereni::StopClick() {

@@ -29,7 +29,9 @@ class TOkno {
   virtual void Povol(TOvladac ovladac, bool povolen) = 0;
   // Die i (0 left to 2 right) shows face index `tvar` (0 to 5).
   virtual void UkazKostku(int i, int tvar) = 0;
-  // Puts the faces given since the last call on the screen before it returns.
+  // Puts the faces given since the last call on the screen before it returns, as far as the
+  // platform lets it. Where the compositor tells when the frame was presented, the window later
+  // hands that time to TMereni::Zobrazeno.
   virtual void Vykresli() = 0;
   // On from off waits one full interval; on while on, or off while off, changes nothing.
   virtual void Casovac(bool zapnuty) = 0;
@@ -53,8 +55,11 @@ class TMereni {
 
   void StartClick();
   void Tik();
-  void TrojiceClick();
-  void FormKeyPress(char16_t& Key);
+  // `razitko`: the time the input event was stamped with, where the platform gives one.
+  void TrojiceClick(TRazitko razitko = std::nullopt);
+  void FormKeyPress(char16_t Key, TRazitko razitko = std::nullopt);
+  // The compositor's word on when the throw on show reached the screen, on the tick clock.
+  void Zobrazeno(std::uint32_t cas);
   void StopClick();
   // The program ends during a measurement other than by "Konec měření" (a signal, a lost
   // display): the results file gets its summary and is synced and closed, as "Konec měření"
@@ -94,6 +99,7 @@ class TMereni {
   std::uint32_t FTiky = 0;
   std::uint32_t FInterval = 0;
   std::uint32_t FCasZobrazeni = 0;
+  bool FZmereno = false;  // a confirmation has measured from FCasZobrazeni
   std::uint32_t FCasMin = 0;
   std::uint32_t FCasMax = 0;
   std::uint32_t FCasPrum = 0;

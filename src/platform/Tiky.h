@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "Razitka.h"
 
 namespace zorvan {
 
@@ -12,12 +15,21 @@ class THodiny {
  public:
   virtual ~THodiny() = default;
   virtual std::uint32_t GetTickCount() = 0;
+  // The tick time at which an input event stamped `razitko` happened, judged against the tick
+  // `tik` just read; none when the stamp is on a clock of its own or not plausible.
+  virtual std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) = 0;
 };
 
 // CLOCK_MONOTONIC: 1 ms resolution, and setting the wall clock cannot make it jump.
 class TSystemoveHodiny final : public THodiny {
  public:
   std::uint32_t GetTickCount() override;
+  std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) override {
+    return FRazitka.NaTiky(razitko, tik, RealneMs());
+  }
+
+ private:
+  TRazitkaUdalosti FRazitka;
 };
 
 }  // namespace zorvan

@@ -6,11 +6,23 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace zorvan {
+
+namespace {
+
+std::int64_t Ted() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+}  // namespace
 
 TCasovac::TCasovac(QObject* vlastnik)
     : QObject(vlastnik), FFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
@@ -18,9 +30,15 @@ TCasovac::TCasovac(QObject* vlastnik)
   FOznamovac = new QSocketNotifier(FFd, QSocketNotifier::Read, this);
   connect(FOznamovac, &QSocketNotifier::activated, this, [this] {
     std::uint64_t prosle = 0;
-    // Ticks missed while a handler ran are not made up for, as with any window timer.
-    if (::read(FFd, &prosle, sizeof prosle) == sizeof prosle && prosle > 0 && FZapnuty)
-      emit OnTimer();
+    if (::read(FFd, &prosle, sizeof prosle) != sizeof prosle || prosle == 0 || !FZapnuty) return;
+    // The next due time keeps the rhythm; ticks missed while a handler ran are not made up
+    // for, as with any window timer.
+    const std::int64_t interval = std::int64_t{std::max(FInterval, 1u)} * 1000000;
+    const std::int64_t ted = Ted();
+    FTermin += interval;
+    if (FTermin <= ted) FTermin += (ted - FTermin) / interval * interval + interval;
+    Nastav();
+    emit OnTimer();
   });
 }
 
@@ -40,15 +58,36 @@ void TCasovac::SetInterval(std::uint32_t ms) {
 }
 
 void TCasovac::Natahni() {
-  itimerspec t{};
   if (FZapnuty) {
-    t.it_interval.tv_sec = static_cast<time_t>(FInterval / 1000);
-    t.it_interval.tv_nsec = static_cast<long>(FInterval % 1000) * 1000000L;
-    t.it_value = t.it_interval;
-    if (FInterval == 0) t.it_value.tv_nsec = 1;  // zero would disarm it
+    // The interval counts from now, to when the tick's frame is presented.
+    FTermin = Ted() + std::int64_t{std::max(FInterval, 1u)} * 1000000;
+    Nastav();
+  } else {
+    // Disarming also forgets an expiration not yet read, so no stale tick follows a switch.
+    const itimerspec t{};
+    timerfd_settime(FFd, 0, &t, nullptr);
   }
-  // Re-arming also forgets expirations not yet read, so no stale tick follows a switch.
-  timerfd_settime(FFd, 0, &t, nullptr);
+}
+
+void TCasovac::Nastav() {
+  std::int64_t kdy = FTermin;
+  // Only intervals of a frame or more can keep to frames; shorter ones run as they are.
+  if (FMrizka && FMrizka->Perioda > 0 && std::int64_t{FInterval} * 1000000 >= FMrizka->Perioda)
+    kdy = CasPrekresleni(FTermin, Ted(), *FMrizka);
+  itimerspec t{};
+  t.it_value.tv_sec = static_cast<time_t>(kdy / 1000000000);
+  t.it_value.tv_nsec = static_cast<long>(kdy % 1000000000);
+  if (t.it_value.tv_sec == 0 && t.it_value.tv_nsec == 0) t.it_value.tv_nsec = 1;  // 0 disarms
+  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &t, nullptr);
+}
+
+void TCasovac::Snimky(const TMrizka& mrizka) {
+  FNaMrizce = FPredchozi && NaMrizce(*FPredchozi, mrizka) ? FNaMrizce + 1 : 0;
+  FPredchozi = mrizka.Snimek;
+  if (FNaMrizce >= 2)
+    FMrizka = mrizka;
+  else
+    FMrizka.reset();
 }
 
 std::int64_t TCasovac::Zbyva() const {

@@ -18,9 +18,11 @@
 #include "Geometrie.h"
 #include "Infofrm.h"
 #include "Klavesnice.h"
+#include "Kliknuti.h"
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
+#include "Prezentace.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
 #include "Umisteni.h"
@@ -73,6 +75,7 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     connect(zdroj, signal, this,
             [this, obsluha] { Chran([this, obsluha] { (this->*obsluha)(); }); });
   };
+  FRazitkoKliku = new TRazitkoKliku(ui.Trojice);
   spoj(ui.Start, &QPushButton::clicked, &TPlocha::StartClick);
   spoj(ui.Trojice, &QPushButton::clicked, &TPlocha::TrojiceClick);
   spoj(ui.Stop, &QPushButton::clicked, &TPlocha::StopClick);
@@ -86,6 +89,13 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
       FSpojeniX = x11->connection();
+  FPrezentace = TPrezentace::Vytvor(
+      [this](const TSnimek& snimek) { Chran([&] { FMereni->Zobrazeno(TikyZNs(snimek.Cas)); }); });
+  // Throws then keep to the compositor's frames.
+  if (FPrezentace)
+    FPrezentace->Snimky([this](const TSnimek& snimek) {
+      if (snimek.Perioda > 0) FCasovac->Snimky(TMrizka{snimek.Cas, snimek.Perioda});
+    });
 
   FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), generator, hodiny);
 
@@ -107,7 +117,7 @@ void TPlocha::StartClick() {
   FMereni->StartClick();
 }
 void TPlocha::TrojiceClick() {
-  FMereni->TrojiceClick();
+  FMereni->TrojiceClick(FRazitkoKliku->Razitko());
 }
 void TPlocha::StopClick() {
   FMereni->StopClick();
@@ -226,9 +236,13 @@ void TPlocha::UkazKostku(int i, int tvar) {
 
 void TPlocha::Vykresli() {
   // Paint now rather than when the event loop next runs, and make sure the display server
-  // holds the pixels, so that the onset time taken next is when the faces became visible.
+  // holds the pixels, so that the onset time taken next is when the faces became visible. A
+  // compositor shows them at its next frame and, where it can, tells when: that time then
+  // stands for the onset.
   const QRect oblast = FObrazky[0]->geometry().united(FObrazky[2]->geometry());
+  if (FPrezentace) FPrezentace->Pozadej(windowHandle());
   FUi->centralwidget->repaint(oblast);
+  if (FPrezentace) FPrezentace->Odesli();
   if (FSpojeniX)
     std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
 }
@@ -242,7 +256,8 @@ void TPlocha::IntervalCasovace(std::uint32_t ms) {
 
 void TPlocha::KlavesovyFiltr(bool pripojen) {
   if (pripojen)
-    FKlavesnice.PripojNahled(this, [this](char16_t& k) { FMereni->FormKeyPress(k); });
+    FKlavesnice.PripojNahled(
+        this, [this](char16_t k, TRazitko razitko) { FMereni->FormKeyPress(k, razitko); });
   else
     FKlavesnice.OdpojNahled();
 }

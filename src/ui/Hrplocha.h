@@ -23,6 +23,8 @@ namespace zorvan {
 class TCasovac;
 class TImage;
 class TKlavesnice;
+class TPrezentace;
+class TRazitkoKliku;
 
 class TPlocha : public QMainWindow, private TOkno {
   Q_OBJECT
@@ -75,8 +77,10 @@ class TPlocha : public QMainWindow, private TOkno {
   std::array<TImage*, 3> FObrazky{};
   std::unique_ptr<TCasovac> FCasovac;
   TKlavesnice& FKlavesnice;
+  TRazitkoKliku* FRazitkoKliku = nullptr;  // owned by Trojice
   bool FVycentrovano = false;
   xcb_connection_t* FSpojeniX = nullptr;
+  std::unique_ptr<TPrezentace> FPrezentace;  // on Wayland only
   std::unique_ptr<TMereni> FMereni;
 };
 

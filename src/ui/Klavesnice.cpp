@@ -32,9 +32,9 @@ bool TKlavesnice::eventFilter(QObject* cil, QEvent* udalost) {
   if (FNahled && w->window() == FOkno && !klavesa->isAutoRepeat()) {
     const QString text = klavesa->text();
     for (QChar c : text) {
-      char16_t k = c.unicode();
+      const char16_t k = c.unicode();
       const auto nahled = FNahled;  // the preview may detach itself
-      Chran([&] { nahled(k); });
+      Chran([&] { nahled(k, klavesa->timestamp()); });
     }
   }
   const int kod = klavesa->key();

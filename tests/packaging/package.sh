@@ -46,6 +46,9 @@ if grep -q '^E: ' <<<"$lint"; then problem "lintian found errors"; fi
 field() { dpkg-deb --field "$deb" "$1"; }
 grep -q 'libqt6widgets6' <<<"$(field Depends)" || problem "Depends not computed from the binary: $(field Depends)"
 grep -q 'fonts-liberation' <<<"$(field Depends)" || problem "Depends lacks the font: $(field Depends)"
+# The exact Qt the build used, as the installed Qt libraries provide it.
+abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)') || true
+[ -n "$abi" ] && grep -qF "$abi" <<<"$(field Depends)" || problem "Depends lacks ${abi:-qt6-base-abi}: $(field Depends)"
 [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || problem "Recommends: $(field Recommends)"
 
 root=$work/root

@@ -14,11 +14,11 @@ const QStringList kZacatek = {"Ukladat?",  "Ukladat-", "Start-",       "Nastaven
 
 QStringList Hod(int a, int b, int c) {
   return {QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
-          QStringLiteral("Kostka2=%1").arg(c), "Vykresli"};
+          QStringLiteral("Kostka2=%1").arg(c), "Vykresli", "Cas"};
 }
 
 QStringList Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
-  QStringList d = {"Casovac-"};
+  QStringList d = {"Casovac-", "Cas"};
   d << (trefa ? QStringList{"Trefa=TREFIL", "Barva=008000"}
               : QStringList{"Trefa=NETREFIL", "Barva=0000ff"});
   d << "AktCas=" + casy[0] << "CasMin=" + casy[1] << "CasPrum=" + casy[2] << "CasMax=" + casy[3];
@@ -269,6 +269,90 @@ class TestMereni : public QObject {
     QCOMPARE(s.M->CasPrum(), 400u);
   }
 
+  // Which times a reaction time is measured between. The throw is shown at tick `tik`; the
+  // compositor may report it presented at `ns` on its clock (offset `posun` ns from the tick
+  // clock), before or after the confirmation; the confirmation comes at tick `konec`, with the
+  // event's stamp where it has one.
+  void casy_data() {
+    QTest::addColumn<uint>("tik");
+    QTest::addColumn<int>("hodiny");  // -1: no presentation time (no wp_presentation, discarded)
+    QTest::addColumn<qint64>("ns");
+    QTest::addColumn<qint64>("posun");
+    QTest::addColumn<bool>("predPotvrzenim");
+    QTest::addColumn<uint>("konec");
+    QTest::addColumn<qint64>("razitko");  // -1: none
+    QTest::addColumn<uint>("cas");
+    const qint64 ms = 1000000;
+    // Shown at tick 5000, presented 9.4 ms later, confirmed at 5300.
+    QTest::newRow("monotonic") << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms + 400000 << 0ll << true
+                               << 5300u << -1ll << 291u;
+    QTest::newRow("monotonic raw, 230 ms behind") << 5000u << int(CLOCK_MONOTONIC_RAW) << 4779 * ms
+                                                  << -230 * ms << true << 5300u << -1ll << 291u;
+    QTest::newRow("realtime") << 5000u << int(CLOCK_REALTIME) << 1798000000026 * ms
+                              << 1797999995000 * ms << true << 5300u << -1ll << 274u;
+    QTest::newRow("feedback after the confirmation")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << false << 5300u << -1ll << 300u;
+    QTest::newRow("discarded or no wp_presentation")
+        << 5000u << -1 << 0ll << 0ll << true << 5300u << -1ll << 300u;
+    QTest::newRow("presented a second away: a misread clock")
+        << 5000u << int(CLOCK_MONOTONIC) << 6000 * ms << 0ll << true << 7300u << -1ll << 2300u;
+    QTest::newRow("presented across the wrap")
+        << 0xFFFFFFF8u << int(CLOCK_MONOTONIC) << 0x100000004ll * ms << 0ll << true << 0x100u
+        << -1ll << 0xFCu;
+    // The event stamps, with the tick clock's presentation at 5009.
+    QTest::newRow("event stamp plausible")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5290ll << 281u;
+    QTest::newRow("event stamp at the read")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5300ll << 291u;
+    QTest::newRow("event stamp in the future")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5301ll << 291u;
+    QTest::newRow("event stamp a second old")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 6300u << 5300ll << 1291u;
+    QTest::newRow("event stamp 999 ms old")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 6300u << 5301ll << 292u;
+    QTest::newRow("event stamp before the presented onset")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5005ll << 291u;
+    QTest::newRow("event stamp before the onset's tick")
+        << 5000u << -1 << 0ll << 0ll << true << 5300u << 4999ll << 300u;
+    QTest::newRow("event stamp at the onset")
+        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5009ll << 0u;
+    QTest::newRow("event stamp across the wrap")
+        << 0xFFFFFF00u << -1 << 0ll << 0ll << true << 0x20u << 0xFFFFFFF0ll << 0xF0u;
+    QTest::newRow("event stamp wider than 32 bits")
+        << 5000u << -1 << 0ll << 0ll << true << 5300u << 0x100001464ll << 300u;
+    QTest::newRow("event stamp on the wall clock")
+        << 5000u << -1 << 0ll << 0ll << true << 5300u << qint64(0x70000000u - 20) << 280u;
+  }
+  void casy() {
+    QFETCH(uint, tik);
+    QFETCH(int, hodiny);
+    QFETCH(qint64, ns);
+    QFETCH(qint64, posun);
+    QFETCH(bool, predPotvrzenim);
+    QFETCH(uint, konec);
+    QFETCH(qint64, razitko);
+    TStul s{0, 1, 2, 1};
+    s.Gen.Pridej({5, 3});  // a forced triple at once
+    s.Hodiny.Ted = tik;
+    s.M->StartClick();
+    // As the window does with the compositor's feedback.
+    const auto zobrazeno = [&] {
+      if (hodiny < 0) return;
+      const std::int64_t mono = std::int64_t(tik) * 1000000 + 300000;
+      s.M->Zobrazeno(NaTiky(ns, hodiny, TSouhra{mono, mono + posun, mono}));
+    };
+    if (predPotvrzenim) zobrazeno();
+    s.Hodiny.Ted = konec;
+    s.M->TrojiceClick(razitko < 0 ? TRazitko() : TRazitko(std::uint64_t(razitko)));
+    QTEST(s.M->CasMin(), "cas");
+    const std::uint32_t pocatek = s.M->CasZobrazeni();
+    if (!predPotvrzenim) zobrazeno();
+    // A second confirmation of the held triple measures from the same onset as the first.
+    s.Hodiny.Ted = konec + 100;
+    s.M->TrojiceClick();
+    QCOMPARE(s.M->CasMax(), konec + 100 - pocatek);
+  }
+
   void pretoceniHodin() {
     TStul s{0, 1, 2, 1};
     s.Gen.Pridej({5, 3});
@@ -297,9 +381,7 @@ class TestMereni : public QObject {
     s.Gen.Pridej({1, 2, 3});
     s.M->SetKlavesa(nastavena[0].unicode());
     s.M->StartClick();
-    char16_t k = stisknuta[0].unicode();
-    s.M->FormKeyPress(k);
-    QCOMPARE(k, stisknuta[0].unicode());
+    s.M->FormKeyPress(stisknuta[0].unicode());
     QTEST(s.M->PocNeusp() == 1, "potvrdi");
   }
 

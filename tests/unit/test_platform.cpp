@@ -7,6 +7,8 @@
 
 #include "Bitmapa.h"
 #include "Nahoda.h"
+#include "Razitka.h"
+#include "Snimky.h"
 #include "Text.h"
 #include "Tiky.h"
 
@@ -51,6 +53,101 @@ class TestPlatform : public QObject {
       QVERIFY(t - predchozi < 0x80000000u);
       predchozi = t;
     }
+  }
+
+  // Another clock read now, brought onto the tick clock, agrees with the tick counter.
+  void souhraSkutecnychHodin_data() {
+    QTest::addColumn<int>("hodiny");
+    QTest::newRow("monotonic") << int(CLOCK_MONOTONIC);
+    QTest::newRow("monotonic raw") << int(CLOCK_MONOTONIC_RAW);
+    QTest::newRow("realtime") << int(CLOCK_REALTIME);
+    QTest::newRow("boottime") << int(CLOCK_BOOTTIME);
+  }
+  void souhraSkutecnychHodin() {
+    QFETCH(int, hodiny);
+    TSystemoveHodiny tiky;
+    const auto souhra = CtiSouhru(hodiny);
+    QVERIFY(souhra);
+    const std::uint32_t t = NaTiky(souhra->Cizi, hodiny, *souhra);
+    QVERIFY2(tiky.GetTickCount() - t <= 2u, qPrintable(QString::number(tiky.GetTickCount() - t)));
+  }
+
+  // The clock of the input events is found once: a sequence of events, each with the stamp, the
+  // tick and the wall clock's ms read at its handling, and the tick time trusted (-1: none).
+  void razitkaUdalosti_data() {
+    QTest::addColumn<QList<qint64>>("udalosti");  // stamp, tick, wall clock, result; ...
+    const qint64 r = 0x70000000;
+    QTest::newRow("monotonic") << QList<qint64>{5290, 5300, r, 5290, 5300, 5300, r, 5300};
+    QTest::newRow("future, then a second old, then 999 ms old")
+        << QList<qint64>{5301, 5300, r, -1, 4300, 5300, r, -1, 4301, 5300, r, 4301};
+    QTest::newRow("across the wrap")
+        << QList<qint64>{0xFFFFFFF0ll, 0x20, r, 0xFFFFFFF0ll, 0x10, 0x20, r, 0x10};
+    QTest::newRow("wider than 32 bits") << QList<qint64>{0x100001464ll, 5300, r, -1};
+    QTest::newRow("wall clock") << QList<qint64>{r - 20,  5300, r,       5280,
+                                                 r + 490, 5800, r + 500, 5790};
+    QTest::newRow("wall clock across its wrap") << QList<qint64>{0xFFFFFFFEll, 5300, 3, 5295};
+    // Once the clock is known, a stamp that fits only the other one is not trusted.
+    QTest::newRow("monotonic found, wall clock stamp")
+        << QList<qint64>{5290, 5300, r, 5290, r - 5, 5400, r, -1};
+    QTest::newRow("wall clock found, monotonic stamp")
+        << QList<qint64>{r - 20, 5300, r, 5280, 5390, 5400, r + 100, -1};
+    // A stamp that fits neither (Qt's own synthetic events count from the program's start)
+    // decides nothing.
+    QTest::newRow("neither, then monotonic") << QList<qint64>{17, 5300, r, -1, 5390, 5400, r, 5390};
+  }
+  void razitkaUdalosti() {
+    QFETCH(QList<qint64>, udalosti);
+    TRazitkaUdalosti razitka;
+    for (qsizetype i = 0; i + 3 < udalosti.size(); i += 4) {
+      const auto cas = razitka.NaTiky(std::uint64_t(udalosti[i]), std::uint32_t(udalosti[i + 1]),
+                                      std::uint32_t(udalosti[i + 2]));
+      QCOMPARE(cas ? qint64(*cas) : -1, udalosti[i + 3]);
+    }
+  }
+
+  // A throw due at `cil` goes on the frame nearest it; its repaint comes half a period before
+  // that frame, not before `ted`. Frames at 1000 + k * 16667 (µs here, for reading).
+  void snimky_data() {
+    QTest::addColumn<qint64>("cil");
+    QTest::addColumn<qint64>("ted");
+    QTest::addColumn<qint64>("snimek");
+    QTest::addColumn<qint64>("prekresleni");
+    QTest::newRow("on a frame") << 34334ll << 0ll << 34334ll << 26001ll;
+    QTest::newRow("nearer the earlier") << 42000ll << 0ll << 34334ll << 26001ll;
+    QTest::newRow("nearer the later") << 43000ll << 0ll << 51001ll << 42668ll;
+    QTest::newRow("just before halfway") << 9333ll << 0ll << 1000ll << 0ll;
+    QTest::newRow("just past halfway") << 9334ll << 0ll << 17667ll << 9334ll;
+    QTest::newRow("before the known frame") << -20000ll << -30000ll << -15667ll << -24000ll;
+    QTest::newRow("750 ms on, 45 frames") << 751000ll << 0ll << 751015ll << 742682ll;
+    QTest::newRow("repaint time past: now") << 34334ll << 30000ll << 34334ll << 30000ll;
+  }
+  void snimky() {
+    QFETCH(qint64, cil);
+    QFETCH(qint64, ted);
+    const TMrizka m{1000, 16667};
+    QTEST(qint64(NejblizsiSnimek(cil, m)), "snimek");
+    QTEST(qint64(CasPrekresleni(cil, ted, m)), "prekresleni");
+  }
+
+  // Frames keep to a clock only where two of them lie whole periods apart (within 0.25 ms).
+  void naMrizce_data() {
+    QTest::addColumn<qint64>("predchozi");
+    QTest::addColumn<qint64>("snimek");
+    QTest::addColumn<qint64>("perioda");
+    QTest::addColumn<bool>("naMrizce");
+    const qint64 r = 16666667;
+    QTest::newRow("45 frames") << 0ll << 45 * r << r << true;
+    QTest::newRow("45 frames, 0.2 ms late") << 0ll << 45 * r + 200000 << r << true;
+    QTest::newRow("45 frames, 0.3 ms early") << 0ll << 45 * r - 300000 << r << false;
+    QTest::newRow("44.5 frames, as mutter headless") << 0ll << 44 * r + r / 2 << r << false;
+    QTest::newRow("the same frame") << 5 * r << 5 * r << r << false;
+    QTest::newRow("no period") << 0ll << 45 * r << 0ll << false;
+  }
+  void naMrizce() {
+    QFETCH(qint64, predchozi);
+    QFETCH(qint64, snimek);
+    QFETCH(qint64, perioda);
+    QTEST(NaMrizce(predchozi, TMrizka{snimek, perioda}), "naMrizce");
   }
 
   // The published first outputs of xoshiro256** from the state {1, 2, 3, 4}, top 31 bits.

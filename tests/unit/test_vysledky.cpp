@@ -254,7 +254,7 @@ class TestVysledky : public QObject {
       QVERIFY(!s.Okno.Vezmi().contains(chyba));
       s.Hodiny.Ted += 1;
       s.M->TrojiceClick();
-      QCOMPARE(s.Okno.Vezmi().mid(8), (QStringList{"PocNeusp=2", "Casovac+", chyba}));
+      QCOMPARE(s.Okno.Vezmi().mid(9), (QStringList{"PocNeusp=2", "Casovac+", chyba}));
       QCOMPARE(Obsah(Cesta("plny.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
       s.M->TrojiceClick();
       QVERIFY(!s.Okno.Vezmi().contains(chyba));

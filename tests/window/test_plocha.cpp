@@ -318,6 +318,51 @@ class TestPlocha : public QObject {
     QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("3"));
   }
 
+  // A confirmation ends at its input event's own stamp, for the key and for a click; a click
+  // made from code, or by Enter, has none and reads the tick.
+  void razitkaUdalosti_data() {
+    QTest::addColumn<QString>("jak");
+    QTest::addColumn<qint64>("razitko");
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("key") << "klavesa" << 50280ll << "280 ms";
+    QTest::newRow("click") << "klik" << 50270ll << "270 ms";
+    QTest::newRow("key, stamp in the future") << "klavesa" << 50301ll << "300 ms";
+    QTest::newRow("click, stamp on no known clock") << "klik" << 17ll << "300 ms";
+    QTest::newRow("Enter on the button") << "enter" << 50280ll << "300 ms";
+  }
+  void razitkaUdalosti() {
+    QFETCH(QString, jak);
+    QFETCH(qint64, razitko);
+    TPlochaTest o;
+    o.Gen.Pridej({1, 2, 3});
+    o.Hodiny.Ted = 50000;
+    o.Klik("Start");
+    o.Hodiny.Ted = 50300;
+    auto* trojice = Najdi(*o, "Trojice");
+    if (jak == "klavesa") {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+      e.setTimestamp(quint64(razitko));
+      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : o.W.get(),
+                              &e);
+    } else if (jak == "klik") {
+      const QPointF stred = QRectF(trojice->rect()).center();
+      for (auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(typ, stred, trojice->mapToGlobal(stred), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        e.setTimestamp(quint64(razitko));
+        QApplication::sendEvent(trojice, &e);
+      }
+    } else {
+      trojice->setFocus();
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      e.setTimestamp(quint64(razitko));
+      QApplication::sendEvent(trojice, &e);
+    }
+    QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
+    QTEST(Text(*o, "AktCas"), "cas");
+  }
+
   // Starting with the mouse leaves no control with the keyboard: the key types nowhere.
   void startBereFokus() {
     TPlochaTest o;
@@ -576,6 +621,34 @@ class TestPlocha : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(tiku, 3, 10000);
     QTest::qWait(20);
     QCOMPARE(tiku, 3);
+  }
+
+  // With the compositor's frames on a steady clock (three in a row), the tick comes half a
+  // frame before the frame nearest its due time; with one frame off their period, when it is
+  // due.
+  void casovacNaSnimcich_data() {
+    QTest::addColumn<qint64>("odchylka");   // of the earlier frame from whole periods, ns
+    QTest::addColumn<qint64>("nastaveno");  // µs until the tick, as set
+    QTest::newRow("frames on their period") << 0ll << 738667ll;
+    QTest::newRow("frames off their period") << 8000000ll << 750000ll;
+  }
+  void casovacNaSnimcich() {
+    QFETCH(qint64, odchylka);
+    const std::int64_t r = 16666667;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const std::int64_t ted = std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    const std::int64_t snimek = ted - 3000000;  // the due time is 753 ms after it: 45 frames
+    TCasovac c;
+    c.SetInterval(750);
+    c.Snimky(TMrizka{snimek - 55 * r, r});
+    c.Snimky(TMrizka{snimek - 10 * r + odchylka, r});
+    c.Snimky(TMrizka{snimek, r});
+    c.SetEnabled(true);
+    const std::int64_t zbyva = c.Zbyva();
+    QFETCH(qint64, nastaveno);
+    // Only the time since `ted` was read has gone.
+    QVERIFY2(zbyva <= nastaveno && zbyva > nastaveno - 5000, qPrintable(QString::number(zbyva)));
   }
 
   // The window's icon is the packaged one, pixel for pixel.

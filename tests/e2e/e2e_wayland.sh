@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Zorvan on GNOME's own compositor, as Debian's default desktop runs it: mutter headless, Qt on
+# its wayland platform, keys through mutter's remote-desktop interface. A measurement with the
+# results file, the presentation feedback, the close, and the exit status.
+# Usage: e2e_wayland.sh ZORVAN
+set -euo pipefail
+zorvan=$(realpath "$1")
+klavesnice="/usr/bin/python3 $(realpath "$(dirname "$0")")/mutter_klavesnice.py"
+work=$(mktemp -d)
+bpid="" mpid="" zpid=""
+trap 'kill $zpid $mpid $bpid 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in mutter zorvan; do
+    echo "--- $f.log"
+    grep -v '^\[' "$work/$f.log" 2>/dev/null | tail -20 || true
+  done
+  exit 1
+}
+wait_for() {  # seconds, test...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# A session of our own: runtime folder, session bus, compositor socket.
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+bpid=$!
+wait_for 10 test -s "$work/bus" || fail "no session bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+socket=zorvan-e2e-$$
+mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024@60 \
+  --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
+mpid=$!
+wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start"
+
+# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
+# stacks to tell them by their library (tests/lsan.supp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+# WAYLAND_DEBUG shows when the window has the keyboard, and what went over the connection.
+cd "$work"
+WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$zorvan" >"$work/zorvan.log" 2>&1 &
+zpid=$!
+wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.configure(' "$work/zorvan.log" || fail "no window"
+
+# The seat has a keyboard once the remote-desktop session made one; wait until it reaches the
+# window. Focus starts on "Nové měření"; the tab order runs on to "Ukládat výsledky" and the file name.
+# Started, the window keeps the focus itself: "p" confirms, Tab reaches "Trojice", then "Konec
+# měření". Alt+F4 is mutter's close.
+$klavesnice "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt combo:Shift_L+Tab combo:Shift_L+Tab \
+  key:space sleep:1.5 key:p sleep:0.3 key:p sleep:0.3 key:Tab key:Tab key:space sleep:0.3 \
+  combo:Alt_L+F4 || fail "the remote-desktop keyboard failed"
+status=0
+wait_for 20 bash -c "! kill -0 $zpid 2>/dev/null" || fail "Zorvan did not end on Alt+F4"
+wait "$zpid" || status=$?
+zpid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+grep -q -- '-> wp_presentation@[0-9]*\.feedback(' zorvan.log || fail "no presentation feedback asked for"
+presented=$(grep -c 'wp_presentation_feedback@[0-9]*\.presented(' zorvan.log || true)
+echo "frames presented with feedback: $presented"
+[ "$presented" -ge 1 ] || fail "no presentation feedback came"
+
+printf 'file:\n'
+cat -A vysledky.txt || fail "no results file"
+grep -qaP '^(Trefil|Netrefil):\t\d+ ms\r$' <(sed -n 1p vysledky.txt) || fail "no attempt line"
+[ "$(wc -l <vysledky.txt)" -eq 7 ] || fail "not 7 lines"
+sed -n '6,7p' vysledky.txt | tr -d '\r' | awk -F'\t' '{n += $2} END {exit n != 2}' ||
+  fail "not two confirmations in the summary"
+echo "1 passed, 0 failed"
