@@ -8,24 +8,59 @@ using namespace zorvan;
 
 namespace {
 
-const QStringList kZacatek = {"Ukladat?",  "Ukladat-", "Start-",       "Nastaveni1-", "Trojice+",
-                              "Stop+",     "AktCas=",  "CasMin=",      "CasPrum=",    "CasMax=",
-                              "PocNeusp=", "PocUsp=",  "Barva=ffffff", "Trefa="};
+// A handler's steps in the order the rules give them; the effects within one step are
+// independent and may come in any order.
+using TKroky = QList<QStringList>;
 
-QStringList Hod(int a, int b, int c) {
-  return {QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
-          QStringLiteral("Kostka2=%1").arg(c), "Vykresli", "Cas"};
+TKroky Serad(TKroky kroky) {
+  for (auto& k : kroky) k.sort();
+  return kroky;
 }
 
-QStringList Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
-  QStringList d = {"Casovac-", "Cas"};
+// The recorded effects cut into the steps' sizes, each sorted: equal to Serad(kroky) exactly
+// when every effect came in its own step.
+TKroky PoKrocich(const QStringList& deje, const TKroky& kroky) {
+  TKroky ven;
+  qsizetype i = 0;
+  for (const auto& k : kroky) {
+    ven << deje.mid(i, k.size());
+    i += k.size();
+  }
+  if (i < deje.size()) ven << deje.mid(i);
+  return Serad(ven);
+}
+
+#define QCOMPARE_KROKY(deje, kroky) QCOMPARE(PoKrocich((deje), (kroky)), Serad(kroky))
+
+const TKroky kZacatek = {{"Ukladat?"},
+                         {"Ukladat-", "Start-", "Nastaveni1-", "Trojice+", "Stop+"},
+                         {"AktCas=", "CasMin=", "CasPrum=", "CasMax=", "PocNeusp=", "PocUsp="},
+                         {"Barva=ffffff", "Trefa="}};
+
+// Pictures, then the paint, then the time.
+TKroky Hod(int a, int b, int c) {
+  return {{QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
+           QStringLiteral("Kostka2=%1").arg(c)},
+          {"Vykresli"},
+          {"Cas"}};
+}
+
+// The timer off before the clock is read, the timer on last.
+TKroky Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
+  TKroky d = {{"Casovac-"}, {"Cas"}};
   d << (trefa ? QStringList{"Trefa=TREFIL", "Barva=008000"}
               : QStringList{"Trefa=NETREFIL", "Barva=0000ff"});
-  d << "AktCas=" + casy[0] << "CasMin=" + casy[1] << "CasPrum=" + casy[2] << "CasMax=" + casy[3];
-  d << QStringLiteral("PocUsp=%1").arg(usp) << QStringLiteral("PocNeusp=%1").arg(neusp);
-  d << "Casovac+";
+  d << QStringList{"AktCas=" + casy[0],
+                   "CasMin=" + casy[1],
+                   "CasPrum=" + casy[2],
+                   "CasMax=" + casy[3],
+                   QStringLiteral("PocUsp=%1").arg(usp),
+                   QStringLiteral("PocNeusp=%1").arg(neusp)};
+  d << QStringList{"Casovac+"};
   return d;
 }
+
+const TKroky kDrzi = {{"Casovac-"}};
 
 }  // namespace
 
@@ -39,9 +74,13 @@ class TestMereni : public QObject {
     TRucniHodiny hodiny;
     gen.Pridej({8, 13, 20, 77});
     TMereni m(okno, gen, hodiny);
-    QCOMPARE(okno.Deje,
-             (QStringList{"Kostka0=2", "Kostka1=1", "Kostka2=2", "Casovac-", "Interval=750",
-                          "AktCas=", "CasMin=", "CasPrum=", "CasMax=", "PocNeusp=", "PocUsp="}));
+    QCOMPARE_KROKY(okno.Deje,
+                   (TKroky{{"Kostka0=2"},
+                           {"Kostka1=1"},
+                           {"Kostka2=2"},
+                           {"Casovac-"},
+                           {"Interval=750"},
+                           {"AktCas=", "CasMin=", "CasPrum=", "CasMax=", "PocNeusp=", "PocUsp="}}));
     QCOMPARE(gen.Tahu, 4);
     QCOMPARE(m.Mez(), 77u % 40);
     QCOMPARE(m.Tiky(), 0u);
@@ -54,7 +93,7 @@ class TestMereni : public QObject {
     TStul s{0, 0, 0, 5};
     s.Gen.Pridej({7, 8, 9});
     s.M->StartClick();
-    QCOMPARE(s.Okno.Vezmi(), kZacatek + Hod(1, 2, 3) + QStringList({"Filtr+", "Casovac+"}));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), (kZacatek + Hod(1, 2, 3) + TKroky{{"Filtr+"}, {"Casovac+"}}));
     QCOMPARE(s.M->Tiky(), 1u);
     QCOMPARE(s.M->CasZobrazeni(), 1000u);
   }
@@ -64,21 +103,21 @@ class TestMereni : public QObject {
     TStul s{0, 0, 0, 1};
     s.Gen.Pridej({3, 20});
     s.M->StartClick();
-    QCOMPARE(s.Okno.Vezmi(),
-             kZacatek + Hod(3, 3, 3) + QStringList({"Casovac-", "Filtr+", "Casovac+"}));
+    QCOMPARE_KROKY(s.Okno.Vezmi(),
+                   (kZacatek + Hod(3, 3, 3) + TKroky{{"Casovac-"}, {"Filtr+"}, {"Casovac+"}}));
     QCOMPARE(s.M->Tiky(), 0u);
     QCOMPARE(s.M->Mez(), 20u);
   }
 
   void tiky_data() {
     QTest::addColumn<QList<int>>("tahy");
-    QTest::addColumn<QStringList>("deje");
+    QTest::addColumn<TKroky>("deje");
     QTest::addColumn<uint>("tiky");
     QTest::addColumn<uint>("mez");
     // FTiky 0 and FMez 5 before each tick.
     QTest::newRow("nahodny hod") << QList<int>{7, 8, 9} << Hod(1, 2, 3) << 1u << 5u;
     QTest::newRow("nahodna trojice drzi a mez zustava")
-        << QList<int>{6, 12, 18} << Hod(0, 0, 0) + QStringList("Casovac-") << 0u << 5u;
+        << QList<int>{6, 12, 18} << Hod(0, 0, 0) + kDrzi << 0u << 5u;
   }
   void tiky() {
     QFETCH(QList<int>, tahy);
@@ -86,7 +125,8 @@ class TestMereni : public QObject {
     for (int t : tahy) s.Gen.Pridej({t});
     s.Hodiny.Ted = 4242;
     s.M->Tik();
-    QTEST(s.Okno.Vezmi(), "deje");
+    QFETCH(TKroky, deje);
+    QCOMPARE_KROKY(s.Okno.Vezmi(), deje);
     QTEST(s.M->Tiky(), "tiky");
     QTEST(s.M->Mez(), "mez");
     QCOMPARE(s.M->CasZobrazeni(), 4242u);
@@ -108,11 +148,11 @@ class TestMereni : public QObject {
     for (int i = 0; i < nahodnych; ++i) {
       s.Gen.Pridej({1 + i % 2, 2, 3});
       s.M->Tik();
-      QCOMPARE(s.Okno.Vezmi(), Hod(1 + i % 2, 2, 3));
+      QCOMPARE_KROKY(s.Okno.Vezmi(), Hod(1 + i % 2, 2, 3));
     }
     s.Gen.Pridej({10, 45});
     s.M->Tik();
-    QCOMPARE(s.Okno.Vezmi(), Hod(4, 4, 4) + QStringList("Casovac-"));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), Hod(4, 4, 4) + kDrzi);
     QCOMPARE(s.M->Tiky(), 0u);
     QCOMPARE(s.M->Mez(), 45u % 40);
     QCOMPARE(s.Gen.Tahu, 4 + 3 * nahodnych + 2);
@@ -123,25 +163,23 @@ class TestMereni : public QObject {
   void stejnyHod_data() {
     QTest::addColumn<QList<int>>("naObrazovce");  // the constructor's faces, and FMez
     QTest::addColumn<QList<int>>("tahy");
-    QTest::addColumn<QStringList>("deje");
+    QTest::addColumn<TKroky>("deje");
     QTest::addColumn<uint>("tiky");
     QTest::addColumn<uint>("mez");
     QTest::newRow("vynucena trojice stejne tvare")
-        << QList<int>{4, 4, 4, 0} << QList<int>{4, 10, 2, 45}
-        << Hod(2, 2, 2) + QStringList("Casovac-") << 0u << 5u;
+        << QList<int>{4, 4, 4, 0} << QList<int>{4, 10, 2, 45} << Hod(2, 2, 2) + kDrzi << 0u << 5u;
     QTest::newRow("nahodna trojice stejne tvare")
         << QList<int>{3, 3, 3, 5} << QList<int>{3, 3, 3, 1, 2, 3} << Hod(1, 2, 3) << 1u << 5u;
     QTest::newRow("znovu tazena je nahodna trojice")
-        << QList<int>{3, 3, 3, 5} << QList<int>{3, 9, 15, 5, 5, 5}
-        << Hod(5, 5, 5) + QStringList("Casovac-") << 0u << 5u;
+        << QList<int>{3, 3, 3, 5} << QList<int>{3, 9, 15, 5, 5, 5} << Hod(5, 5, 5) + kDrzi << 0u
+        << 5u;
     QTest::newRow("nahodny hod stejny dvakrat")
         << QList<int>{1, 2, 3, 5} << QList<int>{1, 2, 3, 7, 8, 9, 4, 5, 0} << Hod(4, 5, 0) << 1u
         << 5u;
     QTest::newRow("jedna kostka jina")
         << QList<int>{1, 2, 3, 5} << QList<int>{1, 2, 4} << Hod(1, 2, 4) << 1u << 5u;
     QTest::newRow("vynucena trojice jine tvare")
-        << QList<int>{4, 4, 4, 0} << QList<int>{5, 45} << Hod(5, 5, 5) + QStringList("Casovac-")
-        << 0u << 5u;
+        << QList<int>{4, 4, 4, 0} << QList<int>{5, 45} << Hod(5, 5, 5) + kDrzi << 0u << 5u;
   }
   void stejnyHod() {
     QFETCH(QList<int>, naObrazovce);
@@ -149,7 +187,8 @@ class TestMereni : public QObject {
     TStul s{naObrazovce[0], naObrazovce[1], naObrazovce[2], naObrazovce[3]};
     for (int t : tahy) s.Gen.Pridej({t});
     s.M->Tik();
-    QTEST(s.Okno.Vezmi(), "deje");
+    QFETCH(TKroky, deje);
+    QCOMPARE_KROKY(s.Okno.Vezmi(), deje);
     QTEST(s.M->Tiky(), "tiky");
     QTEST(s.M->Mez(), "mez");
     QCOMPARE(s.Gen.Tahu, 4 + int(tahy.size()));
@@ -166,7 +205,7 @@ class TestMereni : public QObject {
     s.Okno.Vezmi();
     s.Gen.Pridej({4, 16, 3, 0});  // forced again: 5 and 5 drawn again, then 4
     s.M->Tik();
-    QCOMPARE(s.Okno.Vezmi(), Hod(3, 3, 3) + QStringList("Casovac-"));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), Hod(3, 3, 3) + kDrzi);
     QVERIFY(!s.Gen.Dosly);
   }
 
@@ -234,7 +273,7 @@ class TestMereni : public QObject {
     s.Okno.Vezmi();
     s.Hodiny.Ted += 287;
     s.M->TrojiceClick();
-    QCOMPARE(s.Okno.Vezmi(), Potvrzeni(false, {"287 ms", "0 ms", "0 ms", "0 ms"}, 0, 1));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), Potvrzeni(false, {"287 ms", "0 ms", "0 ms", "0 ms"}, 0, 1));
 
     s.Gen.Pridej({4, 5, 0, 10, 9});  // tick 2 by chance, tick 3 forced
     s.M->Tik();
@@ -242,7 +281,7 @@ class TestMereni : public QObject {
     s.Okno.Vezmi();
     s.Hodiny.Ted += 412;
     s.M->TrojiceClick();
-    QCOMPARE(s.Okno.Vezmi(), Potvrzeni(true, {"412 ms", "412 ms", "412 ms", "412 ms"}, 1, 1));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), Potvrzeni(true, {"412 ms", "412 ms", "412 ms", "412 ms"}, 1, 1));
 
     s.M->SetInterval(30001);  // no draw, FMez 0: the next tick is a forced triple
     s.Gen.Pridej({2});
@@ -250,7 +289,7 @@ class TestMereni : public QObject {
     s.Okno.Vezmi();
     s.Hodiny.Ted += 539;
     s.M->TrojiceClick();
-    QCOMPARE(s.Okno.Vezmi(), Potvrzeni(true, {"539 ms", "412 ms", "475 ms", "539 ms"}, 2, 1));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), Potvrzeni(true, {"539 ms", "412 ms", "475 ms", "539 ms"}, 2, 1));
     QCOMPARE(s.M->CasPrum(), 475u);
   }
 
@@ -391,8 +430,10 @@ class TestMereni : public QObject {
     s.M->StartClick();
     s.Okno.Vezmi();
     s.M->StopClick();
-    QCOMPARE(s.Okno.Vezmi(), (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
-                                          "Ukladat+", "Nastaveni1+"}));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), (TKroky{{"Casovac-"},
+                                           {"Filtr-"},
+                                           {"Start+", "Trojice-", "Stop-"},
+                                           {"Ukladat+", "Nastaveni1+"}}));
   }
 };
 
