@@ -10,9 +10,10 @@ run_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation qt6-wayland qt6-translations-l10n
+  libx11-data
 )
 test_pkgs=(
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick x11-xkb-utils xkb-data x11-xserver-utils stress-ng
   libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind

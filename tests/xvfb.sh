@@ -84,3 +84,35 @@ wait_for_triple() {
   done
   return 1
 }
+
+# The Czech layout with its dead keys (caron and acute on the key right of "="). Xvfb goes back
+# to its own keymap when its last client leaves, so call this while Zorvan is connected.
+czech_layout() {
+  setxkbmap cz
+  local mapa
+  mapa=$(xmodmap -pke)
+  [[ $mapa == *dead_caron* ]] || { echo "setxkbmap cz had no effect"; return 1; }
+}
+
+# Gives the window the keyboard focus, as a window manager does on a click; without it Qt
+# knows no focused window, and input methods (dead keys, compose) stay idle.
+focus_window() { xdotool windowfocus --sync "$1"; }
+
+# Opens "Nastavení" > "Nastavení klávesy" and waits for the dialog, which gets the focus: $dlg.
+open_key_dialog() {
+  xdotool mousemove --window "$win" 90 $((top / 2)) click 1
+  sleep 0.3
+  xdotool key --delay 50 Down Down Return
+  dlg=""
+  for _ in $(seq 50); do
+    dlg=$(xdotool search --onlyvisible --name "Nastavení funkční klávesy" | head -1) && break
+    sleep 0.1
+  done
+  [ -n "$dlg" ]
+}
+
+# Clicks "Konec měření".
+stop_measurement() { klik 461 476; }
+
+# The verdict box's colour, "R G B": green for "TREFIL", red for "NETREFIL".
+verdict_colour() { "$pom" pixel "$win" 268 $((259 + top)); }
