@@ -17,10 +17,9 @@ czech_layout || fail "no Czech layout"
 focus_window "$win"
 
 # The dialog opens with "Ulož" focused; two tabs reach the box and select its "p".
-open_key_dialog || fail "no key dialog"
+open_settings_dialog 2 || fail "no key dialog"
 xdotool key --delay 50 Tab Tab dead_caron n Tab Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name "Nastavení funkční klávesy" >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name "Nastavení funkční klávesy" >/dev/null && fail "key dialog still open"
+dialog_closed || fail "key dialog still open"
 focus_window "$win"
 
 results="$work/vysledky.txt"

@@ -98,17 +98,29 @@ czech_layout() {
 # knows no focused window, and input methods (dead keys, compose) stay idle.
 focus_window() { xdotool windowfocus --sync "$1"; }
 
-# Opens "Nastavení" > "Nastavení klávesy" and waits for the dialog, which gets the focus: $dlg.
-open_key_dialog() {
+# Opens a settings dialog from the menu "Nastavení" (1: the interval, 2: the key) and waits
+# for it; it gets the focus, on "Ulož", and two tabs reach its edit box: $dlg.
+open_settings_dialog() {
+  local nazev=("" "Nastavení intervalu" "Nastavení funkční klávesy") dolu=("" "Down" "Down Down")
   xdotool mousemove --window "$win" 90 $((top / 2)) click 1
   sleep 0.3
-  xdotool key --delay 50 Down Down Return
+  # shellcheck disable=SC2086
+  xdotool key --delay 50 ${dolu[$1]} Return
   dlg=""
   for _ in $(seq 50); do
-    dlg=$(xdotool search --onlyvisible --name "Nastavení funkční klávesy" | head -1) && break
+    dlg=$(xdotool search --onlyvisible --name "${nazev[$1]}" | head -1) && break
     sleep 0.1
   done
   [ -n "$dlg" ]
+}
+
+# Waits up to 5 s for the dialog $dlg to close.
+dialog_closed() {
+  for _ in $(seq 50); do
+    xdotool getwindowname "$dlg" >/dev/null 2>&1 && xwininfo -id "$dlg" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Clicks "Konec měření".
