@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <map>
+
 #include "Casovac.h"
 #include "Dvojnici.h"
 #include "Hrplocha.h"
@@ -285,34 +287,45 @@ class TestPlocha : public QObject {
   // went elsewhere does not stay down. Events: "s" press, "u" release, capitals with Qt's
   // repeat mark, each with its time stamp; "f" the focus to another window and back.
   void drzenaKlavesa_data() {
-    QTest::addColumn<bool>("enter");
+    QTest::addColumn<int>("klavesa");  // on Trojice but for the confirm key
     QTest::addColumn<QString>("udalosti");
     QTest::addColumn<int>("potvrzeni");
-    for (bool enter : {false, true}) {
-      const char* k = enter ? "Enter on Trojice: " : "key: ";
-      const auto radek = [&](const char* nazev, const char* udalosti, int potvrzeni) {
-        QTest::newRow(qPrintable(QString::fromLatin1(k) + nazev))
-            << enter << QString::fromLatin1(udalosti) << potvrzeni;
-      };
-      radek("two strokes", "s100 u150 s400 u450", 2);
-      radek("repeats marked", "s100 U760 S760 U800 S800 u900", 1);
-      radek("repeats unmarked, release and press at one time", "s100 u760 s760 u800 s800 u900", 1);
-      radek("repeats without releases", "s100 s760 s800 s840 u900", 1);
-      radek("a release and a later press at one time of their own", "s100 u760 s1200 u1300", 2);
-      radek("release lost while another window had the focus", "s100 f s600 u700", 2);
-      radek("release lost, pressed again much later", "s100 s3000 u3100", 2);
-      radek("time stamps that wrap", "s4294967290 u4294967295 s4294967295 u10 s300", 2);
+    const auto radek = [](int klavesa, const char* nazev, const char* udalosti, int potvrzeni) {
+      const char* k = klavesa == Qt::Key_P        ? "key: "
+                      : klavesa == Qt::Key_Return ? "Enter: "
+                                                  : "Space: ";
+      QTest::newRow(qPrintable(QString::fromLatin1(k) + nazev))
+          << klavesa << QString::fromLatin1(udalosti) << potvrzeni;
+    };
+    for (int k : {Qt::Key_P, Qt::Key_Return}) {
+      radek(k, "two strokes", "s100 u150 s400 u450", 2);
+      radek(k, "repeats marked", "s100 U760 S760 U800 S800 u900", 1);
+      radek(k, "repeats unmarked, release and press at one time", "s100 u760 s760 u800 s800 u900",
+            1);
+      radek(k, "repeats without releases", "s100 s760 s800 s840 u900", 1);
+      radek(k, "a release and a later press at one time of their own", "s100 u760 s1200 u1300", 2);
+      radek(k, "release lost while another window had the focus", "s100 f s600 u700", 2);
+      radek(k, "release lost, pressed again much later", "s100 s3000 u3100", 2);
+      radek(k, "time stamps that wrap", "s4294967290 u4294967295 s4294967295 u10 s300", 2);
     }
+    // Qt's button clicks on the release; the first unmarked repeat's release comes early.
+    radek(Qt::Key_Space, "two strokes", "s100 u150 s400 u450", 2);
+    radek(Qt::Key_Space, "repeats marked", "s100 U760 S760 U800 S800 u900", 1);
+    radek(Qt::Key_Space, "repeats unmarked", "s100 u760 s760 u800 s800 u840 s840 u900", 1);
   }
 
   void drzenaKlavesa() {
-    QFETCH(bool, enter);
+    QFETCH(int, klavesa);
     QFETCH(QString, udalosti);
     QFETCH(int, potvrzeni);
     TPlochaTest o;
     o.Gen.Pridej({1, 2, 3});
     o.Klik("Start");
-    if (enter) Najdi(*o, "Trojice")->setFocus();
+    if (klavesa != Qt::Key_P) Najdi(*o, "Trojice")->setFocus();
+    // Native key codes as X gives them.
+    const std::map<int, std::pair<quint32, QString>> kody{
+        {Qt::Key_P, {33, "p"}}, {Qt::Key_Return, {36, "\r"}}, {Qt::Key_Space, {65, " "}}};
+    const auto& [kod, text] = kody.at(klavesa);
     QWidget jine;
     for (const QString& u : udalosti.split(' ')) {
       if (u == "f") {
@@ -324,9 +337,8 @@ class TestPlocha : public QObject {
         continue;
       }
       const bool stisk = u.at(0).toLower() == 's';
-      const QString text = enter ? QStringLiteral("\r") : QStringLiteral("p");
-      QKeyEvent e(stisk ? QEvent::KeyPress : QEvent::KeyRelease, enter ? Qt::Key_Return : Qt::Key_P,
-                  Qt::NoModifier, enter ? 36 : 33, 0, 0, text, u.at(0).isUpper());
+      QKeyEvent e(stisk ? QEvent::KeyPress : QEvent::KeyRelease, klavesa, Qt::NoModifier, kod, 0, 0,
+                  text, u.at(0).isUpper());
       e.setTimestamp(u.mid(1).toULong());
       QApplication::sendEvent(QApplication::focusWidget(), &e);
     }

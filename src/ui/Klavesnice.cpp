@@ -114,6 +114,9 @@ bool TKlavesnice::eventFilter(QObject* cil, QEvent* udalost) {
   if (nahled && !opakovani) Ukaz(klavesa->text());
 
   const int kod = klavesa->key();
+  // A button clicks on the release of Space and ignores the repeats Qt marks; a repeat left
+  // unmarked would press it again, and its next release click it again.
+  if (kod == Qt::Key_Space && opakovani && qobject_cast<QAbstractButton*>(w)) return true;
   if ((kod == Qt::Key_Return || kod == Qt::Key_Enter) &&
       (klavesa->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (auto* tlacitko = qobject_cast<QPushButton*>(w); tlacitko && tlacitko->isEnabled()) {
