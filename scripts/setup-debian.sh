@@ -13,7 +13,8 @@ run_pkgs=(
   libx11-data
 )
 test_pkgs=(
-  xvfb xauth xdotool x11-utils imagemagick x11-xkb-utils xkb-data x11-xserver-utils stress-ng
+  xvfb xauth xdotool x11-utils imagemagick x11-xkb-utils xkb-data x11-xserver-utils
+  ibus dbus-daemon
   libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
