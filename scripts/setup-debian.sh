@@ -11,9 +11,11 @@ run_pkgs=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-liberation qt6-wayland qt6-translations-l10n
   libwayland-client0 libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
+  libx11-data
 )
 test_pkgs=(
-  xvfb xauth xdotool x11-utils imagemagick openbox tint2
+  xvfb xauth xdotool x11-utils imagemagick openbox tint2 x11-xkb-utils xkb-data x11-xserver-utils
+  ibus dbus-daemon
   libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind

@@ -167,3 +167,38 @@ work_area() {
   [ -n "$a" ] && { echo "$a"; return; }
   xdpyinfo 2>/dev/null | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/0 0 \1 \2/p'
 }
+
+# The Czech layout with its dead keys (caron and acute on the key right of "="). Xvfb goes back
+# to its own keymap when its last client leaves, so call this while Zorvan is connected.
+czech_layout() {
+  setxkbmap cz
+  local mapa
+  mapa=$(xmodmap -pke)
+  [[ $mapa == *dead_caron* ]] || { echo "setxkbmap cz had no effect"; return 1; }
+}
+
+# Gives the window the keyboard focus, as a window manager does on a click; without it Qt
+# knows no focused window, and input methods (dead keys, compose) stay idle.
+focus_window() { xdotool windowfocus --sync "$1"; }
+
+# Opens a settings dialog from the menu "Nastavení" (1: the interval, 2: the key) and waits
+# for it; it gets the focus, on "Ulož", and two tabs reach its edit box: $dlg.
+open_settings_dialog() {
+  local nazev=("" "Nastavení intervalu" "Nastavení funkční klávesy")
+  menu_command 2 "$1"
+  dlg=""
+  for _ in $(seq 50); do
+    dlg=$(xdotool search --onlyvisible --name "${nazev[$1]}" | head -1) && break
+    sleep 0.1
+  done
+  [ -n "$dlg" ]
+}
+
+# Waits up to 5 s for the dialog $dlg to close.
+dialog_closed() {
+  for _ in $(seq 50); do
+    xdotool getwindowname "$dlg" >/dev/null 2>&1 && xwininfo -id "$dlg" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
+}

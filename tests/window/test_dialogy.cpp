@@ -212,6 +212,31 @@ class TestDialogy : public QObject {
     QCOMPARE(e->text(), cekano);
   }
 
+  // A character composed by an input method (caron then n on the Czech layout) comes as its
+  // commit; the box takes it as it takes a typed one, and "Ulož" stores that code unit.
+  void klavesaZVstupniMetody_data() {
+    QTest::addColumn<bool>("vybrano");
+    QTest::addColumn<QString>("cekano");
+    QTest::newRow("over p selected") << true << "ň";
+    QTest::newRow("after p") << false << "p";
+  }
+
+  void klavesaZVstupniMetody() {
+    QFETCH(bool, vybrano);
+    QFETCH(QString, cekano);
+    TOkoli o(TKtery::Klavesa);
+    QVERIFY(o.Ukaz());
+    QLineEdit* e = o.Edit();
+    e->setFocus();
+    vybrano ? e->selectAll() : e->end(false);
+    QInputMethodEvent slozeno;
+    slozeno.setCommitString(QStringLiteral("ň"));
+    QApplication::sendEvent(e, &slozeno);
+    QCOMPARE(e->text(), cekano);
+    QTest::mouseClick(o.Prvek<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(o.Stul.M->GetKlavesa(), cekano.at(0).unicode());
+  }
+
   void otevreni_data() {
     QTest::addColumn<TKtery>("druh");
     QTest::addColumn<QString>("text");

@@ -18,6 +18,8 @@
 #include <QStyleOption>
 #include <QWindow>
 
+#include <map>
+
 #include "Casovac.h"
 #include "Dvojnici.h"
 #include "Geometrie.h"
@@ -361,6 +363,123 @@ class TestPlocha : public QObject {
     }
     QCOMPARE(Text(*o, "PocNeusp"), QStringLiteral("1"));
     QTEST(Text(*o, "AktCas"), "cas");
+  }
+
+  // A character that an input method commits (a dead key, the compose key, IBus) confirms as
+  // a key press does, once, wherever the focus is, and still reaches the focused control.
+  void slozenyZnak_data() {
+    QTest::addColumn<QString>("fokus");
+    QTest::addColumn<QString>("klavesa");
+    QTest::addColumn<QString>("vlozeno");
+    QTest::addColumn<int>("potvrzeni");
+    for (const char* f : {"Trojice", "Soubor", "centralwidget"}) {
+      const QString fokus = QString::fromLatin1(f);
+      QTest::newRow(qPrintable(fokus + ": ň")) << fokus << "ň"
+                                               << "ň" << 1;
+      QTest::newRow(qPrintable(fokus + ": ň is not n")) << fokus << "n"
+                                                        << "ň" << 0;
+      QTest::newRow(qPrintable(fokus + ": n and a combining caron")) << fokus << "n"
+                                                                     << "n\u030C" << 1;
+      QTest::newRow(qPrintable(fokus + ": two characters, the key once")) << fokus << "ň"
+                                                                          << "ňa" << 1;
+    }
+  }
+
+  void slozenyZnak() {
+    QFETCH(QString, fokus);
+    QFETCH(QString, klavesa);
+    QFETCH(QString, vlozeno);
+    QFETCH(int, potvrzeni);
+    TPlochaTest o;
+    o.W->Mereni().SetKlavesa(klavesa.at(0).unicode());
+    o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    QWidget* cil = fokus == "centralwidget" ? o.W->centralWidget() : Najdi(*o, qPrintable(fokus));
+    cil->setFocus();
+    QCOMPARE(QApplication::focusWidget(), cil);
+    // Qt sends the commit only where the focus accepts input-method input.
+    QInputMethodQueryEvent dotaz(Qt::ImEnabled);
+    QApplication::sendEvent(cil, &dotaz);
+    QVERIFY(dotaz.value(Qt::ImEnabled).toBool());
+
+    QInputMethodEvent rozepsano(QStringLiteral("ˇ"), {});
+    QApplication::sendEvent(cil, &rozepsano);
+    QCOMPARE(Text(*o, "PocNeusp"), QString());
+    QInputMethodEvent e;
+    e.setCommitString(vlozeno);
+    QApplication::sendEvent(cil, &e);
+    QCOMPARE(Text(*o, "PocNeusp"), potvrzeni ? QString::number(potvrzeni) : QString());
+    QCOMPARE(Text(*o, "Soubor"), fokus == "Soubor" ? vlozeno : QString());
+
+    // Idle, the buttons take no input-method input again; the edit keeps its own.
+    o.Klik("Stop");
+    QInputMethodQueryEvent potom(Qt::ImEnabled);
+    QApplication::sendEvent(cil, &potom);
+    QCOMPARE(potom.value(Qt::ImEnabled).toBool(), fokus == "Soubor");
+    QApplication::sendEvent(cil, &e);
+    QCOMPARE(Text(*o, "PocNeusp"), potvrzeni ? QString::number(potvrzeni) : QString());
+  }
+
+  // A held key confirms once, whether or not Qt marks its repeats, and a key whose release
+  // went elsewhere does not stay down. Events: "s" press, "u" release, capitals with Qt's
+  // repeat mark, each with its time stamp; "f" the focus to another window and back.
+  void drzenaKlavesa_data() {
+    QTest::addColumn<int>("klavesa");  // on Trojice but for the confirm key
+    QTest::addColumn<QString>("udalosti");
+    QTest::addColumn<int>("potvrzeni");
+    const auto radek = [](int klavesa, const char* nazev, const char* udalosti, int potvrzeni) {
+      const char* k = klavesa == Qt::Key_P        ? "key: "
+                      : klavesa == Qt::Key_Return ? "Enter: "
+                                                  : "Space: ";
+      QTest::newRow(qPrintable(QString::fromLatin1(k) + nazev))
+          << klavesa << QString::fromLatin1(udalosti) << potvrzeni;
+    };
+    for (int k : {Qt::Key_P, Qt::Key_Return}) {
+      radek(k, "two strokes", "s100 u150 s400 u450", 2);
+      radek(k, "repeats marked", "s100 U760 S760 U800 S800 u900", 1);
+      radek(k, "repeats unmarked, release and press at one time", "s100 u760 s760 u800 s800 u900",
+            1);
+      radek(k, "repeats without releases", "s100 s760 s800 s840 u900", 1);
+      radek(k, "a release and a later press at one time of their own", "s100 u760 s1200 u1300", 2);
+      radek(k, "release lost while another window had the focus", "s100 f s600 u700", 2);
+      radek(k, "release lost, pressed again much later", "s100 s3000 u3100", 2);
+      radek(k, "time stamps that wrap", "s4294967290 u4294967295 s4294967295 u10 s300", 2);
+    }
+    // Qt's button clicks on the release; the first unmarked repeat's release comes early.
+    radek(Qt::Key_Space, "two strokes", "s100 u150 s400 u450", 2);
+    radek(Qt::Key_Space, "repeats marked", "s100 U760 S760 U800 S800 u900", 1);
+    radek(Qt::Key_Space, "repeats unmarked", "s100 u760 s760 u800 s800 u840 s840 u900", 1);
+  }
+
+  void drzenaKlavesa() {
+    QFETCH(int, klavesa);
+    QFETCH(QString, udalosti);
+    QFETCH(int, potvrzeni);
+    TPlochaTest o;
+    o.Gen.Pridej({1, 2, 3});
+    o.Klik("Start");
+    if (klavesa != Qt::Key_P) Najdi(*o, "Trojice")->setFocus();
+    // Native key codes as X gives them.
+    const std::map<int, std::pair<quint32, QString>> kody{
+        {Qt::Key_P, {33, "p"}}, {Qt::Key_Return, {36, "\r"}}, {Qt::Key_Space, {65, " "}}};
+    const auto& [kod, text] = kody.at(klavesa);
+    QWidget jine;
+    for (const QString& u : udalosti.split(' ')) {
+      if (u == "f") {
+        jine.show();
+        jine.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&jine));
+        o.W->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(o.W.get()));
+        continue;
+      }
+      const bool stisk = u.at(0).toLower() == 's';
+      QKeyEvent e(stisk ? QEvent::KeyPress : QEvent::KeyRelease, klavesa, Qt::NoModifier, kod, 0, 0,
+                  text, u.at(0).isUpper());
+      e.setTimestamp(u.mid(1).toULong());
+      QApplication::sendEvent(QApplication::focusWidget(), &e);
+    }
+    QCOMPARE(Text(*o, "PocNeusp"), QString::number(potvrzeni));
   }
 
   // Starting with the mouse leaves no control with the keyboard: the key types nowhere.
