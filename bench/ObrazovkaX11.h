@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The screen and the input on an X server without a window manager: pixels through shared
+// memory (XShm), polled; keys and clicks through XTest.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include "Obrazovka.h"
+
+namespace zorvan::bench {
+
+class TX11 final : public TObrazovka, public TVstup {
+ public:
+  TX11();  // the display in $DISPLAY
+  ~TX11() override;
+  TX11(const TX11&) = delete;
+  TX11& operator=(const TX11&) = delete;
+
+  Okno Find(const std::string& title) override;
+  Rect Geometry(Okno w) override;
+  void Close(Okno w) override;
+  bool Grab(const Rect& r, Image& out) override;
+  void Watch(const Rect& area, double period_ms) override;
+  bool Next(Image& out, TSnimek& when) override;
+  const char* QtPlatform() const override { return "xcb"; }
+  bool SharedMemory() const override { return FShm; }
+
+  void Move(int x, int y) override;
+  void Press() override;
+  double Key(Keysym ks, bool shift = false) override;
+  void Ctrl(Keysym ks) override;
+  void Type(const std::string& text) override;
+  void Focus(Okno w) override;
+
+ private:
+  std::string Title(Window w);
+  KeyCode Code(Keysym ks);
+  void FreeGrab();
+
+  Display* FDpy = nullptr;
+  Window FRoot = 0;
+  bool FShm = false;
+  XShmSegmentInfo FSeg{};
+  XImage* FImg = nullptr;
+  int FImgW = 0, FImgH = 0;
+  Atom FWmProtocols = 0, FWmDelete = 0, FNetName = 0, FUtf8 = 0;
+  // The watch: a poll every period, kept in step with its deadlines.
+  Rect FArea;
+  double FPeriod = 0, FNext = 0, FPrevMid = 0;
+  bool FFirst = true;
+};
+
+}  // namespace zorvan::bench

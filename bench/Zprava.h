@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The report: the runs turned into the table of figures with targets and verdicts, printed
+// and written as CSV; and the soak's own figures.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Beh.h"
+#include "Volby.h"
+
+namespace zorvan::bench {
+
+// Everything one timing bench measured.
+struct TSada {
+  std::optional<Run> floor, z750, zfast;
+  std::vector<double> starts;                                     // start-up times
+  double load0[3] = {NAN, NAN, NAN}, load1[3] = {NAN, NAN, NAN};  // before and after
+  bool shm = false;                                               // stills through shared memory
+};
+
+struct Row {
+  std::string section, metric, unit;
+  std::vector<std::string> cells;  // floor, zorvan 750, zorvan fast, zorvan all
+  std::string target, verdict;
+};
+
+std::string Fmt(double v, int prec = 2);
+std::vector<Row> Table(const TSada& s, const Options& o);
+// The table on standard output, and as CSV where o.csv names a file.
+void Print(const std::vector<Row>& rows, const Options& o);
+
+// Prints the soak's figures; gives the exit status of the whole.
+int SoakReport(const Options& o, const Run& r, const SoakRun& sr);
+
+}  // namespace zorvan::bench
