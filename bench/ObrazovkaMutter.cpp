@@ -112,6 +112,7 @@ bool TMutter::Grab(const Rect& r, Image& out) {
     std::copy_n(s.px.begin() + static_cast<std::ptrdiff_t>(r.y + y) * s.w + r.x, r.w,
                 out.own.begin() + static_cast<std::ptrdiff_t>(y) * r.w);
   out.p = out.own.data();
+  FStillOnset = s.onset;
   return true;
 }
 
@@ -150,7 +151,6 @@ void TMutter::Watch(const Rect& area, double period_ms) {
     const std::lock_guard<std::mutex> g(FLock);
     FQueue.clear();
     FHaveLast = false;
-    FFramesSeen = FNoPts = 0;
   }
   FArea = area;
   FPeriod = period_ms;

@@ -5,6 +5,7 @@
 // the moment the bench got the frame, is the onset.
 #pragma once
 
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -31,6 +32,7 @@ class TMutter final : public TObrazovka, public TVstup {
   // Alt+F4, mutter's own close binding: the program sees the close request a user makes.
   void Close(Okno w) override;
   bool Grab(const Rect& r, Image& out) override;
+  double StillOnset() const override { return FStillOnset; }
   void Watch(const Rect& area, double period_ms) override;
   // The next frame that came; when none comes within the period (nothing changed), the last
   // one again, so the caller's clock still runs.
@@ -45,7 +47,7 @@ class TMutter final : public TObrazovka, public TVstup {
   void Type(const std::string& text) override;
   void Focus(Okno) override {}  // mutter focuses a new window, and a click does
 
-  // Frames of the watched area so far, and how many came with no time of their own.
+  // Frames of watched areas so far, and how many came with no time of their own.
   unsigned long Frames() const { return FFramesSeen; }
   unsigned long FramesWithoutTime() const { return FNoPts; }
 
@@ -68,6 +70,7 @@ class TMutter final : public TObrazovka, public TVstup {
   std::deque<TFrame> FQueue;
   TFrame FStillFrame;
   bool FHaveStill = false;
+  double FStillOnset = NAN;
   Rect FArea;
   double FPeriod = 0;
   TFrame FLast;

@@ -99,7 +99,10 @@ std::vector<double> TDriver::StartUp(int starts) {
         if (o) {
           Image img;
           S.Grab(Layout{o->first, o->second}.dice(), img);
-          if (Valid(ReadFaces(img))) t1 = (a + b) / 2;
+          if (Valid(ReadFaces(img))) {
+            const double shown = S.StillOnset();
+            t1 = std::isnan(shown) ? (a + b) / 2 : shown;
+          }
         }
       }
       if (std::isnan(t1)) SleepMs(1);

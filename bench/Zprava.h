@@ -18,6 +18,9 @@ struct TSada {
   std::vector<double> starts;                                     // start-up times
   double load0[3] = {NAN, NAN, NAN}, load1[3] = {NAN, NAN, NAN};  // before and after
   bool shm = false;                                               // stills through shared memory
+  // On mutter: frames come with the compositor's times, and a frame is 16.7 ms.
+  bool wayland = false;
+  unsigned long frames = 0, frames_without_time = 0;
 };
 
 struct Row {

@@ -17,6 +17,9 @@ test_pkgs=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
+  mutter pipewire pipewire-bin wireplumber dbus-daemon dbus-bin
+  libpipewire-0.3-dev libspa-0.2-dev libglib2.0-dev libwayland-dev libwayland-bin wayland-protocols
+  libxkbcommon-dev gnuplot-nox
 )
 
 pkgs=("${run_pkgs[@]}")
