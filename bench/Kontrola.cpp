@@ -14,26 +14,38 @@ std::string Slurp(const std::string& path) {
   return {(std::istreambuf_iterator<char>(f)), {}};
 }
 
-void Check(Run& r, const std::string& path) {
-  const std::string s = Slurp(path);
+namespace {
+
+using Summary = std::vector<std::pair<std::string, double>>;
+
+void Bad(Run& r, const std::string& why) {
+  r.lines_ok = false;
+  r.agreement_note += why + "; ";
+}
+
+std::vector<std::string> Lines(Run& r, const std::string& s) {
   std::vector<std::string> lines;
   std::size_t pos = 0;
   while (pos < s.size()) {
     const auto e = s.find("\r\n", pos);
     if (e == std::string::npos) {
-      r.lines_ok = false;
-      r.agreement_note += "last line lacks CR LF; ";
+      Bad(r, "last line lacks CR LF");
       break;
     }
     lines.push_back(s.substr(pos, e - pos));
     pos = e + 2;
   }
-  std::vector<std::pair<std::string, double>> summary;
+  return lines;
+}
+
+// "key<TAB>number[ ms]": attempt lines into r.recorded until the first other line, and from
+// there on the summary.
+Summary Parse(Run& r, const std::vector<std::string>& lines) {
+  Summary summary;
   for (const auto& l : lines) {
     const auto tab = l.find('\t');
     if (tab == std::string::npos || l.find('\n') != std::string::npos) {
-      r.lines_ok = false;
-      r.agreement_note += "bad line '" + l + "'; ";
+      Bad(r, "bad line '" + l + "'");
       continue;
     }
     const std::string key = l.substr(0, tab);
@@ -43,8 +55,7 @@ void Check(Run& r, const std::string& path) {
     char* end = nullptr;
     const double v = std::strtod(val.c_str(), &end);
     if (val.empty() || *end) {
-      r.lines_ok = false;
-      r.agreement_note += "bad number in '" + l + "'; ";
+      Bad(r, "bad number in '" + l + "'");
       continue;
     }
     if ((key == "Trefil:" || key == "Netrefil:") && ms && summary.empty())
@@ -56,7 +67,11 @@ void Check(Run& r, const std::string& path) {
     if (key == "Pocet uspesnych pokusu:") r.summary_hits = static_cast<long>(v);
     if (key == "Pocet neuspesnych pokusu:") r.summary_misses = static_cast<long>(v);
   }
-  // Attempts, one by one.
+  return summary;
+}
+
+// Attempts, one by one; the reaction-time error of every hit the driver saw.
+void Attempts(Run& r) {
   if (r.recorded.size() != r.confirms.size()) {
     r.sequence_ok = false;
     r.agreement_note += std::to_string(r.confirms.size()) + " confirmations sent, " +
@@ -72,7 +87,11 @@ void Check(Run& r, const std::string& path) {
     if (r.confirms[i].kind == Kind::Hit && hit == r.recorded[i].first)
       r.errors.push_back(r.recorded[i].second - r.confirms[i].true_ms);
   }
-  // The summary from the recorded lines, as whole milliseconds.
+}
+
+// The summary from the recorded lines, as whole milliseconds; Zorvan's own format byte for
+// byte where the file is Zorvan's.
+void SummaryAgrees(Run& r, const Summary& summary, const std::string& s) {
   long mn = 0, mx = 0, sum = 0, hits = 0, misses = 0;
   for (const auto& [hit, v] : r.recorded) {
     const long t = static_cast<long>(v);
@@ -85,17 +104,16 @@ void Check(Run& r, const std::string& path) {
     sum += t;
     ++hits;
   }
-  const std::vector<std::pair<std::string, double>> want = {{"Min:", mn},
-                                                            {"Prum:", hits ? sum / hits : 0},
-                                                            {"Max:", mx},
-                                                            {"Pocet uspesnych pokusu:", hits},
-                                                            {"Pocet neuspesnych pokusu:", misses}};
+  const Summary want = {{"Min:", mn},
+                        {"Prum:", hits ? sum / hits : 0},
+                        {"Max:", mx},
+                        {"Pocet uspesnych pokusu:", hits},
+                        {"Pocet neuspesnych pokusu:", misses}};
   if (summary != want) {
     r.summary_ok = false;
     r.agreement_note += "summary differs from the recorded lines; ";
   }
   if (!s.empty() && s.find("Min:\t") != std::string::npos) {
-    // Zorvan's own summary format, byte for byte.
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "Min:\t%ld ms\r\nPrum:\t%ld ms\r\nMax:\t%ld ms\r\nPocet uspesnych pokusu:\t%ld"
@@ -107,6 +125,15 @@ void Check(Run& r, const std::string& path) {
       r.agreement_note += "summary bytes differ; ";
     }
   }
+}
+
+}  // namespace
+
+void Check(Run& r, const std::string& path) {
+  const std::string s = Slurp(path);
+  const Summary summary = Parse(r, Lines(r, s));
+  Attempts(r);
+  SummaryAgrees(r, summary, s);
 }
 
 }  // namespace zorvan::bench

@@ -3,7 +3,6 @@
 // input, and records what it saw and did in a Run.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +11,7 @@
 #include "Beh.h"
 #include "Kostky.h"
 #include "Obrazovka.h"
+#include "Proces.h"
 #include "Volby.h"
 
 namespace zorvan::bench {
@@ -37,12 +37,18 @@ class TDriver {
   void ArmResults(Okno w, const Layout& L, const std::string& results);
   // Menu Nastavení → Nastavení intervalu, then the dialog by keyboard.
   bool SetInterval(Okno w, const Layout& L, int interval);
-  // The trial loop: acts as the test person until enough triples were confirmed or time ran
-  // out.
-  bool Trials(Run& r, const Layout& L, Faces last, int interval, int triples, double seconds,
-              const std::function<void()>& kick);
+  struct Open {
+    Okno w;
+    Layout L;
+  };
+  // The window with this title and its dice, or r's error.
+  std::optional<Open> Launch(Run& r, const std::string& title);
+  // Zorvan set to the interval and to write its results file.
+  bool Prepare(Run& r, Okno w, const Layout& L, int interval, const std::string& results);
+  // Konec měření, the close request, the exit status, and the results file checked.
+  Run Finish(Run& r, TProcess& p, Okno w, const Layout& L, const std::string& results,
+             double wait_ms);
   Run Fail(Run& r, const std::string& why);
-  double Uniform(double a, double b);
 
   TObrazovka& S;
   TVstup& I;
