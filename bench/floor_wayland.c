@@ -483,6 +483,19 @@ int main(int argc, char** argv) {
   if (w.state) xkb_state_unref(w.state);
   if (w.keymap) xkb_keymap_unref(w.keymap);
   xkb_context_unref(w.xkb);
+  // Every proxy goes before the connection, or its memory goes with nothing pointing to it.
+  if (w.keyboard) wl_keyboard_destroy(w.keyboard);
+  if (w.pointer) wl_pointer_destroy(w.pointer);
+  for (int i = 0; i < 2; ++i) wl_buffer_destroy(w.buf[i].wl);
+  xdg_toplevel_destroy(w.toplevel);
+  xdg_surface_destroy(w.xsurface);
+  wl_surface_destroy(w.surface);
+  if (w.presentation) wp_presentation_destroy(w.presentation);
+  if (w.seat) wl_seat_destroy(w.seat);
+  xdg_wm_base_destroy(w.wm);
+  wl_shm_destroy(w.shm);
+  wl_compositor_destroy(w.compositor);
+  wl_registry_destroy(reg);
   wl_display_disconnect(w.dpy);
   return 0;
 }
