@@ -23,6 +23,7 @@ out=$root/bench/results/latest.csv
 mode=default
 x11=1
 wayland=1
+chosen=0
 extra=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -32,13 +33,21 @@ while [ $# -gt 0 ]; do
     --bench) bench=$2; shift 2 ;;
     --floor) floor=$2; shift 2 ;;
     --floor-wayland) floor_wl=$2; shift 2 ;;
-    --x11) x11=1; wayland=0; shift ;;
-    --wayland) x11=0; wayland=1; shift ;;
+    --x11) x11=1; wayland=0; chosen=1; shift ;;
+    --wayland) x11=0; wayland=1; chosen=1; shift ;;
     --long) mode=long; shift ;;
     --smoke) mode=smoke; shift ;;
     --) shift; extra=("$@"); break ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
+done
+
+# The soak sets a 1 ms interval through Zorvan's dialog, which the Wayland driver cannot find.
+for a in "${extra[@]}"; do
+  if [ "$a" = --soak ] && [ $chosen = 0 ]; then
+    wayland=0
+    echo "run.sh: the soak runs on X11 only" >&2
+  fi
 done
 
 # A fresh machine: Xvfb, mutter, PipeWire and the libraries the driver is built with. The
