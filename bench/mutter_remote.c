@@ -36,7 +36,6 @@ struct mr_session {
   struct spa_video_info_raw format;
   int have_format;
   int streaming;
-  guint64 frames;
 
   mr_frame_fn on_frame;
   void* user;
@@ -136,8 +135,7 @@ static void on_state_changed(void* data, enum pw_stream_state old, enum pw_strea
 static void on_process(void* data) {
   mr_session* s = data;
   struct pw_buffer* b;
-  // Only the newest frame counts when several wait; older ones are still handed on in order,
-  // since a face on show for one frame only is what the driver must not miss.
+  // Every frame goes on, in order: a face on show for one frame only must not be missed.
   while ((b = pw_stream_dequeue_buffer(s->stream)) != NULL) {
     const double arrived = now_ms();
     struct spa_buffer* sb = b->buffer;
@@ -152,7 +150,6 @@ static void on_process(void* data) {
       f.height = (int)s->format.size.height;
       f.stride = d->chunk->stride > 0 ? d->chunk->stride / 4 : f.width;
       f.pixels = (const uint32_t*)((const uint8_t*)d->data + d->chunk->offset);
-      ++s->frames;
       if (s->on_frame) s->on_frame(s->user, &f);
     }
     pw_stream_queue_buffer(s->stream, b);
@@ -335,14 +332,6 @@ void mr_close(mr_session* s) {
   g_free(s->stream_path);
   g_free(s->pointer_path);
   g_free(s);
-}
-
-uint64_t mr_frames(mr_session* s) {
-  if (!s->loop) return 0;
-  pw_thread_loop_lock(s->loop);
-  const uint64_t n = s->frames;
-  pw_thread_loop_unlock(s->loop);
-  return n;
 }
 
 int mr_keysym(mr_session* s, uint32_t keysym, int pressed) {

@@ -40,9 +40,6 @@ mr_session* mr_open_cast(const mr_area* area, mr_frame_fn on_frame, void* user, 
 mr_session* mr_open_input(const char** error);
 void mr_close(mr_session* s);
 
-// Frames seen so far (mutter numbers none of them: its sequence field is always 0).
-uint64_t mr_frames(mr_session* s);
-
 // Input (mr_open_input's session only); each returns 0 when mutter accepted it. Keys go by keysym,
 // so the compositor's keymap picks the key and its level.
 int mr_keysym(mr_session* s, uint32_t keysym, int pressed);

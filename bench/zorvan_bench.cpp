@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The timing benchmark: drives Zorvan (and the floor client) through real X input as a test
-// person would, watches the dice on screen, and compares what the program recorded with what
-// happened. Figures only; it fails only when a run does not complete or the results file
-// disagrees with what was done.
+// The timing benchmark: drives Zorvan (and the floor client) through real input as a test person
+// would, on an X server or on GNOME's compositor, watches the dice on screen, and compares what
+// the program recorded with what happened. Figures only; it fails only when a run does not
+// complete or the results file disagrees with what was done.
 //
 // The units: Volby (options), Obrazovka (the screen and input a driver needs; ObrazovkaX11 on
-// an X server), Kostky (the dice read off the screen), Proces (the program under test), Ridic
-// (the trial loop, start-up and soak), Kontrola (the results file against what was done),
-// Statistika and Zprava (the figures and the table).
+// an X server, ObrazovkaMutter on mutter through mutter_remote), Kostky (the dice read off the
+// screen), Proces (the program under test), Ridic (the trial loop, start-up and soak), Kontrola
+// (the results file against what was done), Statistika and Zprava (the figures and the table).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
