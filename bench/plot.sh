@@ -13,26 +13,28 @@ trap 'rm -rf "$tmp"' EXIT
 awk -F, -v dir="$tmp" '
   NR == 1 { next }
   {
-    platform = $1 ~ /^wayland/ ? "Wayland (mutter)" : "X11 (Xvfb)"
-    if ($2 == "floor") who = "floor"
-    else {
-      who = ($1 ~ /-before$/ ? "before" : "Zorvan")
-      sub(/^zorvan-/, "", $2)
-      who = who " " $2 " ms"
+    wl = $1 ~ /^wayland/
+    before = $1 ~ /-before$/
+    ms = $2
+    sub(/^zorvan-/, "", ms)
+    order = (wl ? 100 : 0) + ($2 == "floor" ? 0 : before ? 10 : 20) + (ms + 0 == 750 ? 0 : 1)
+    if (!(order in names)) {
+      names[order] = (wl ? "Wayland (mutter)" : "X11 (Xvfb)") "\\n" \
+                     ($2 == "floor" ? "floor" : (before ? "before" : "@") " " ms " ms")
+      if (before) any_before = 1
     }
-    key = platform "\\n" who
-    if (!(key in idx)) {
-      order = ($1 ~ /^wayland/ ? 100 : 0) + ($2 == "floor" ? 0 : $1 ~ /-before$/ ? 10 : 20) + \
-              ($2 + 0 == 750 ? 0 : 1)
-      idx[key] = order
-      names[order] = key
-    }
-    print idx[key], $3 > (dir "/points")
+    ++count[order]
+    print order, $3 > (dir "/points")
   }
   END {
+    # The current build is "after" beside a build from before, else plain Zorvan.
     n = 0
-    for (o = 0; o < 200; ++o) if (o in names) pos[o] = n++
-    for (o in pos) print o, pos[o], names[o] > (dir "/names")
+    for (o = 0; o < 200; ++o)
+      if (o in names) {
+        sub(/@/, any_before ? "after" : "Zorvan", names[o])
+        names[o] = names[o] "\\nn = " count[o]
+        print o, n++, names[o] > (dir "/names")
+      }
   }
 ' "$1"
 [ -s "$tmp/points" ] || { echo "plot.sh: no trials in $1" >&2; exit 1; }
