@@ -20,9 +20,11 @@ std::optional<std::pair<int, int>> LocateDice(TObrazovka& s, const Rect& win) {
         start = -1;
       }
     }
+    const TZorvanPrvek& first = ZorvanPrvky[PrvekKostka1];
     for (std::size_t a = 0; a + 2 < runs.size(); ++a)
-      if (runs[a + 1] - runs[a] == 200 && runs[a + 2] - runs[a] == 400 && y + 60 <= img.h)
-        return std::make_pair(win.x + runs[a] - 75, win.y + y - 60);
+      if (runs[a + 1] - runs[a] == kDieStep && runs[a + 2] - runs[a] == 2 * kDieStep &&
+          y + first.y <= img.h)
+        return std::make_pair(win.x + runs[a] - first.x, win.y + y - first.y);
   }
   return std::nullopt;
 }
@@ -34,7 +36,7 @@ Faces ReadFaces(const Image& img) {
     int black = 0;
     for (int y = 0; y < kDie; ++y) {
       const std::uint32_t* row =
-          img.p + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.stride) + 200 * d;
+          img.p + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.stride) + kDieStep * d;
       for (int xx = 0; xx < kDie; ++xx) black += (row[xx] & 0xFFFFFFu) == 0;
     }
     const double v = black / kDiscPixels;

@@ -7,17 +7,20 @@
 #include <optional>
 #include <utility>
 
+#include "Geometrie.h"
 #include "Obrazovka.h"
 
 namespace zorvan::bench {
 
-constexpr int kDie = 150;
-constexpr double kDiscPixels = 706.9;  // a disc of radius 15
+constexpr int kDie = ZorvanKostka;
+constexpr int kDieStep = ZorvanKostkaKrok;
+constexpr double kDiscPixels = 3.14159265 * (kDie / 10) * (kDie / 10);  // a pip, as a die draws it
 
 using Faces = std::array<int, 3>;  // 1..6, 0 where a die cannot be read
 
 // The client area's top left on screen, found from the dice: the first row with three runs of
-// exactly 150 white pixels, 200 apart (the dice tops carry no pips). Covers the menu bar.
+// exactly a die's width of white pixels, a die's step apart (the dice tops carry no pips).
+// Covers the menu bar.
 std::optional<std::pair<int, int>> LocateDice(TObrazovka& s, const Rect& win);
 
 // `img` is the dice row, as Layout::dice() gives it.
@@ -33,9 +36,13 @@ inline bool Triple(const Faces& f) {
 // The window's parts on screen, from the client area's top left.
 struct Layout {
   int ox = 0, oy = 0;
-  Rect dice() const { return {ox + 75, oy + 60, 550, kDie}; }
-  int cx(int x) const { return ox + x; }
-  int cy(int y) const { return oy + y; }
+  Rect dice() const {
+    const TZorvanPrvek& a = ZorvanPrvky[PrvekKostka1];
+    return {ox + a.x, oy + a.y, ZorvanPrvky[PrvekKostka3].x + kDie - a.x, kDie};
+  }
+  // The middle of a designed part (PrvekStart, ...) on screen.
+  int cx(int part) const { return ox + ZorvanPrvky[part].x + ZorvanPrvky[part].w / 2; }
+  int cy(int part) const { return oy + ZorvanPrvky[part].y + ZorvanPrvky[part].h / 2; }
 };
 
 }  // namespace zorvan::bench

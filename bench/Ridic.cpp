@@ -50,11 +50,11 @@ Run TDriver::Drive(const std::string& name, bool zorvan, int interval, int tripl
   r.cpu_run0 = ReadCpu(p.Pid());
   const double t_start = NowMs();
   // Nové měření, clicked once the watching has begun, so that the first throw is seen.
-  I.Move(L.cx(200 + 37), L.cy(464 + 12));
+  I.Move(L.cx(PrvekStart), L.cy(PrvekStart));
   SleepMs(30);
   TPokusy trials(S, I, Rng, r, {interval, triples, seconds, O.poll_us / 1000.0, O.miss_rate});
   if (!trials.Play(L.dice(), last, [this] { I.Press(); })) {
-    I.Click(L.cx(424 + 37), L.cy(464 + 12));
+    I.Click(L.cx(PrvekStop), L.cy(PrvekStop));
     return Fail(r, r.error);
   }
   r.run_wall = NowMs() - t_start;
@@ -112,7 +112,7 @@ Run TDriver::Soak(SoakRun& sr) {
   Image img;
   if (!S.Grab(L.dice(), img)) return Fail(r, "cannot read the screen");
   const Faces last = ReadFaces(img);
-  I.Move(L.cx(200 + 37), L.cy(464 + 12));  // Nové měření
+  I.Move(L.cx(PrvekStart), L.cy(PrvekStart));  // Nové měření
   SleepMs(30);
   TZatez soak(S, I, Rng, O, r, sr);
   if (!soak.Play(L.dice(), last, p.Pid())) return Fail(r, r.error);
@@ -148,7 +148,7 @@ bool TDriver::Prepare(Run& r, Okno w, const Layout& L, int interval, const std::
 
 Run TDriver::Finish(Run& r, TProcess& p, Okno w, const Layout& L, const std::string& results,
                     double wait_ms) {
-  I.Click(L.cx(424 + 37), L.cy(464 + 12));  // Konec měření
+  I.Click(L.cx(PrvekStop), L.cy(PrvekStop));  // Konec měření
   SleepMs(150);
   r.rss_mb = PeakRssMb(p.Pid());
   S.Close(w);
@@ -171,7 +171,7 @@ std::optional<Layout> TDriver::FindDice(Okno w) {
   }
   if (!origin) return std::nullopt;
   const Layout L{origin->first, origin->second};
-  I.Move(L.cx(346), L.cy(240));
+  I.Move(L.cx(PrvekKlid), L.cy(PrvekKlid));
   I.Focus(w);
   SleepMs(200);
   return L;
@@ -179,8 +179,8 @@ std::optional<Layout> TDriver::FindDice(Okno w) {
 
 void TDriver::ArmResults(Okno w, const Layout& L, const std::string& results) {
   I.Focus(w);
-  I.Click(L.cx(32 + 7), L.cy(513 + 8));
-  I.Click(L.cx(200 + 150), L.cy(511 + 10));
+  I.Click(L.cx(PrvekUkladat), L.cy(PrvekUkladat));
+  I.Click(L.cx(PrvekSoubor), L.cy(PrvekSoubor));
   I.Ctrl(kKeyA);
   I.Type(results);
   SleepMs(50);

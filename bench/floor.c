@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The floor: the least an X client can do between the dice changing and a key arriving.
-// It lays out three 150 x 150 dice where Zorvan's window has them (no menu bar), throws
-// them on a timer, holds a triple until "p", and writes a results file like Zorvan's, only
+// It lays out the dice where Zorvan's window has them (no menu bar), with Zorvan's faces,
+// throws them on a timer, holds a triple until "p", and writes a results file like Zorvan's, only
 // with fractional milliseconds, so the bench can subtract its own latency.
 //
 // usage: zorvan-floor RESULTS_FILE [INTERVAL_MS]
@@ -18,9 +18,13 @@
 #include <string.h>
 #include <time.h>
 
-enum { kW = 692, kH = 554, kDie = 150 };
-static const int kDieX[3] = {75, 275, 475};
-static const int kDieY = 60;
+#include "Geometrie.h"
+
+enum { kW = ZorvanSirkaKlienta, kH = ZorvanVyskaKlienta, kDie = ZorvanKostka };
+static const int kDieY = ZorvanKostkaY;
+static int die_x(int i) {
+  return ZorvanPrvky[PrvekKostka1 + i].x;
+}
 
 static double now_ms(void) {
   struct timespec ts;
@@ -28,12 +32,13 @@ static double now_ms(void) {
   return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
 }
 
-static int inside(int x, int y, int bx, int by, int bw, int bh) {
-  return x >= bx && x < bx + bw && y >= by && y < by + bh;
+static int inside(int x, int y, int part) {
+  const TZorvanPrvek* p = &ZorvanPrvky[part];
+  return x >= p->x && x < p->x + p->w && y >= p->y && y < p->y + p->h;
 }
 
-// Same pip masks as a die: bit 8 is top left, bit 0 bottom right.
-static const int kMask[6] = {0x010, 0x044, 0x054, 0x145, 0x155, 0x1C7};
+// Zorvan's own pip masks: bit 8 is top left, bit 0 bottom right.
+static const int kMask[6] = {ZORVAN_MASKY};
 
 static Display* dpy;
 static Window win;
@@ -43,16 +48,19 @@ static int faces[3];
 
 static void draw_faces(void) {
   for (int i = 0; i < 3; ++i) {
-    XFillRectangle(dpy, buf, gc_white, kDieX[i], kDieY, kDie, kDie);
+    XFillRectangle(dpy, buf, gc_white, die_x(i), kDieY, kDie, kDie);
+    // The grid and the pips' size as a die draws them.
+    const int step = kDie / 4, r = kDie / 10;
     int bit = 0x100;
-    for (int y = 37; y <= 111; y += 37)
-      for (int x = 37; x <= 111; x += 37, bit >>= 1)
+    for (int y = step; y <= 3 * step; y += step)
+      for (int x = step; x <= 3 * step; x += step, bit >>= 1)
         if (kMask[faces[i]] & bit)
-          XFillArc(dpy, buf, gc_black, kDieX[i] + x - 15, kDieY + y - 15, 30, 30, 0, 360 * 64);
+          XFillArc(dpy, buf, gc_black, die_x(i) + x - r, kDieY + y - r, (unsigned)(2 * r),
+                   (unsigned)(2 * r), 0, 360 * 64);
   }
   // One copy, so a reader never sees half a throw.
-  XCopyArea(dpy, buf, win, gc_white, kDieX[0], kDieY, kDieX[2] + kDie - kDieX[0], kDie, kDieX[0],
-            kDieY);
+  XCopyArea(dpy, buf, win, gc_white, die_x(0), kDieY, (unsigned)(die_x(2) + kDie - die_x(0)), kDie,
+            die_x(0), kDieY);
 }
 
 static FILE* out;
@@ -133,7 +141,7 @@ int main(int argc, char** argv) {
         next_tick = t_key + interval;
       } else if (e.type == ButtonPress) {
         const int x = e.xbutton.x, y = e.xbutton.y;
-        if (!running && !finished && inside(x, y, 200, 464, 75, 25)) {
+        if (!running && !finished && inside(x, y, PrvekStart)) {
           out = fopen(argv[1], "wb");
           if (!out) {
             perror(argv[1]);
@@ -142,7 +150,7 @@ int main(int argc, char** argv) {
           running = 1;
           until_triple = 1 + rand() % 3;
           next_tick = now_ms();
-        } else if (running && inside(x, y, 424, 464, 75, 25)) {
+        } else if (running && inside(x, y, PrvekStop)) {
           running = 0;
           finished = 1;
           fprintf(out,
@@ -181,9 +189,6 @@ int main(int argc, char** argv) {
         } else {
           int prev[3] = {faces[0], faces[1], faces[2]};
           do {
-            gc_grey = XCreateGC(dpy, win, 0, NULL);
-            XSetForeground(dpy, gc_grey, a.background_pixel);
-            XFillRectangle(dpy, buf, gc_grey, 0, 0, kW, kH);
             for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
           } while (is_triple() || !memcmp(prev, faces, sizeof prev));
         }

@@ -50,23 +50,20 @@ for a in "${extra[@]}"; do
   fi
 done
 
-# A fresh machine: Xvfb, mutter, PipeWire and the libraries the driver is built with. The
-# smoke test is handed its binaries by CTest, which never installs anything.
+# Run by hand: a fresh machine gets Xvfb, mutter, PipeWire and the libraries the driver is built
+# with, and the release build is brought up to date so that the figures are the current code's.
+# The smoke tests (CTest) are handed their binaries and install nothing.
 if [ $mode != smoke ]; then
   "$root/scripts/setup-debian.sh" test
-  # The release build, brought up to date so that the figures are the current code's.
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
 fi
 mkdir -p "$(dirname "$out")"
 base=${out%.csv}
 
-tmp=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+# A scratch folder ($work), removed at exit.
+. "$root/tests/xvfb.sh"
+e2e_init
+tmp=$work
 
 # The driver's arguments for one sitting: the floor client (none for a --before build) and
 # Zorvan.
@@ -98,18 +95,10 @@ drive() {  # csv label [prefix...] -- driver arguments
 }
 
 if [ $x11 = 1 ]; then
-  # A display of our own: Xvfb picks a free number and tells it through a pipe.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" \
-    2>"$tmp/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; echo "run.sh: Xvfb did not start" >&2; exit 1; }
   (
-    export DISPLAY=:$(head -n1 "$tmp/display")
-    unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+    # A display of our own, started as the end-to-end tests start theirs, for this part only.
+    start_xvfb 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+    trap 'kill $xpid 2>/dev/null || true' EXIT
     args_for "$floor" "$zorvan"
     drive "$out" x11 -- "${args[@]}"
     if [ -n "$before" ] && [ $mode != smoke ]; then
@@ -117,8 +106,6 @@ if [ $x11 = 1 ]; then
       drive "$base-before.csv" x11-before -- "${args[@]}"
     fi
   )
-  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
 fi
 
 if [ $wayland = 1 ]; then

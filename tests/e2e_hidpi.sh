@@ -19,12 +19,14 @@ for _ in $(seq 100); do top=$("$pom" top "$win" 2); [ "$top" -ge 0 ] && break; s
 [ "$top" -ge 0 ] || fail "dice not found at twice their place"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window ${WIDTH}x${HEIGHT}, menu bar $top px"
-[ "$WIDTH" -eq 1384 ] || fail "width $WIDTH, not twice 692"
+read -r _ _ width _ < <(rect_of Klient)
+[ "$WIDTH" -eq $((2 * width)) ] || fail "width $WIDTH, not twice $width"
 read -r a b c < <("$pom" dice "$win" "$top" 2)
 echo "faces: $a $b $c"
 for v in $a $b $c; do [ "$v" -ge 1 ] && [ "$v" -le 6 ] || fail "a die shows no face at twice its size"; done
 for i in 0 1 2; do
-  grey=$("$pom" grey "$win" $((2 * (75 + 200 * i))) $((120 + top)) 300 300)
+  read -r x y w h < <(rect_of "FObrazky$i")
+  grey=$("$pom" grey "$win" $((2 * x)) $((2 * y + top)) $((2 * w)) $((2 * h)))
   [ "$grey" -eq 0 ] || fail "$grey smoothed pixels in die $((i + 1))"
 done
 [ -n "${3:-}" ] && import -window "$win" "$3"

@@ -25,10 +25,10 @@ face=$(wait_for_triple 45) || fail "no triple in 45 s"
 echo "triple of $face"
 press p
 sleep 0.2
-verdict=$("$pom" pixel "$win" 268 $((259 + top)))
+verdict=$(verdict)
 [ "$verdict" = "0 128 0" ] || fail "verdict box not green but $verdict"
 
-klik 461 476                    # Konec měření
+klik_na Stop
 sleep 0.2
 close_and_wait
 [ "$status" -eq 0 ] || fail "exit status $status"

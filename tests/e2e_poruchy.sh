@@ -33,16 +33,16 @@ write_error_at_stop() {
   press p
   sleep 0.2
   local verdict
-  verdict=$("$pom" pixel "$win" 268 $((259 + top)))
+  verdict=$(verdict)
   [ "$verdict" = "255 0 0" ] || [ "$verdict" = "0 128 0" ] || fail "no verdict: $verdict"
-  klik 461 476
+  klik_na Stop
   local box
   box=$(timeout 10 xdotool search --sync --onlyvisible --name "^Chyba při zápisu souboru$" | head -1) ||
     fail "no write error box"
   echo "write error box shown"
   "$pom" close "$box"
   sleep 0.2
-  [ "$("$pom" pixel "$win" 268 $((259 + top)))" = "$verdict" ] || fail "verdict changed"
+  [ "$(verdict)" = "$verdict" ] || fail "verdict changed"
   close_and_wait
   [ "$status" -eq 0 ] || fail "exit status $status"
 }

@@ -2,6 +2,8 @@
 // The main window on Qt's offscreen platform, driven with a scripted generator and a hand clock.
 #include <QtTest>
 
+#include <QXmlStreamReader>
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 
 #include "Casovac.h"
 #include "Dvojnici.h"
+#include "Geometrie.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Modalni.h"
@@ -97,7 +100,7 @@ class TestPlocha : public QObject {
     TPlochaTest o;
     QWidget& w = *o;
     QCOMPARE(w.windowTitle(), QStringLiteral("Zorvan - měření reakční doby"));
-    QCOMPARE(o.W->centralWidget()->size(), QSize(692, 554));
+    QCOMPARE(o.W->centralWidget()->size(), QSize(ZorvanSirkaKlienta, ZorvanVyskaKlienta));
     QCOMPARE(o.Stav(), QStringLiteral("Start+ Trojice- Stop- Ukladat+ Nastaveni1+ timer off"));
     QCOMPARE(o.Kostka(0), 1);
     QCOMPARE(o.Kostka(1), 2);
@@ -113,16 +116,11 @@ class TestPlocha : public QObject {
     QCOMPARE(o.Gen.Tahu, 4);
 
     // The designed places, and the menu.
-    const QList<std::pair<const char*, QRect>> mista = {
-        {"Label1", {152, 513, 0, 13}},      {"Trojice", {312, 464, 75, 25}},
-        {"Start", {200, 464, 75, 25}},      {"Stop", {424, 464, 75, 25}},
-        {"Soubor", {200, 511, 299, 21}},    {"Vyber", {520, 508, 75, 25}},
-        {"Trefa", {265, 256, 170, 26}},     {"BoxStatist", {225, 288, 250, 153}},
-        {"FObrazky0", {75, 60, 150, 150}},  {"FObrazky1", {275, 60, 150, 150}},
-        {"FObrazky2", {475, 60, 150, 150}}, {"Label5", {304, 230, 0, 20}}};
-    for (const auto& [jmeno, r] : mista) {
-      const QRect g = Najdi(w, jmeno)->geometry();
-      QVERIFY2(g.topLeft() == r.topLeft() && (r.width() == 0 || g.size() == r.size()), jmeno);
+    for (const TZorvanPrvek& p : ZorvanPrvky) {
+      if (p.puvod == ZorvanMisto) continue;
+      const QRect g = Najdi(w, p.jmeno)->geometry();
+      QVERIFY2(g.topLeft() == QPoint(p.x, p.y), p.jmeno);
+      if (!p.podleTextu) QVERIFY2(g.size() == QSize(p.w, p.h), p.jmeno);
     }
     QStringList menu;
     for (QAction* a : w.findChild<QMenuBar*>()->actions()) {
@@ -320,12 +318,55 @@ class TestPlocha : public QObject {
     QCOMPARE(Text(*o, "Soubor"), prijmout ? dir.filePath(jmeno) : QStringLiteral("ručně"));
   }
 
+  // The form, as Designer keeps it, holds the designed geometry of every control in it.
+  void formularPodleNavrhu() {
+    QFile f(QStringLiteral(ZORVAN_UI_DIR "/Hrplocha.ui"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QHash<QString, QRect> formular;
+    QXmlStreamReader xml(&f);
+    QStringList jmena;  // the widgets open around the reader
+    QString vlastnost;
+    QRect r;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      const QStringView tag = xml.name();
+      if (xml.isStartElement()) {
+        if (tag == u"widget") jmena << xml.attributes().value(QLatin1String("name")).toString();
+        if (tag == u"property")
+          vlastnost = xml.attributes().value(QLatin1String("name")).toString();
+        if (vlastnost == u"geometry" && tag != u"property" && tag != u"rect") {
+          const int v = xml.readElementText().toInt();
+          if (tag == u"x") r.moveLeft(v);
+          if (tag == u"y") r.moveTop(v);
+          if (tag == u"width") r.setWidth(v);
+          if (tag == u"height") r.setHeight(v);
+        }
+      } else if (xml.isEndElement()) {
+        if (tag == u"widget") jmena.removeLast();
+        if (tag == u"property") {
+          if (vlastnost == u"geometry" && !jmena.isEmpty()) formular.insert(jmena.last(), r);
+          vlastnost.clear();
+        }
+      }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    for (const TZorvanPrvek& p : ZorvanPrvky) {
+      if (p.puvod != ZorvanZFormulare) continue;
+      QVERIFY2(formular.contains(QLatin1String(p.jmeno)), p.jmeno);
+      QCOMPARE(formular.value(QLatin1String(p.jmeno)), QRect(p.x, p.y, p.w, p.h));
+    }
+  }
+
   // The layout for outer widths W, the client width being W - 8.
   void rozlozeni_data() {
     QTest::addColumn<int>("W");
     QTest::addColumn<QList<int>>("leve");  // dice x3, Trefa, Label5, AktCas, BoxStatist,
                                            // Trojice, Start, Stop, Soubor, Ukladat, Label1, Vyber
-    const QList<int> navrh = {75, 275, 475, 265, 304, 350, 225, 312, 200, 424, 200, 32, 152, 520};
+    QList<int> navrh;
+    for (int p : {PrvekKostka1, PrvekKostka2, PrvekKostka3, PrvekTrefa, PrvekLabel5, PrvekAktCas,
+                  PrvekBoxStatist, PrvekTrojice, PrvekStart, PrvekStop, PrvekSoubor, PrvekUkladat,
+                  PrvekLabel1, PrvekVyber})
+      navrh << ZorvanPrvky[p].x;
     QList<int> o4;
     for (int v : navrh) o4 << v + 4;
     QTest::newRow("700") << 700 << navrh;
@@ -350,7 +391,7 @@ class TestPlocha : public QObject {
           "Trojice", "Start", "Stop", "Soubor", "Ukladat", "Label1", "Vyber"})
       leve << Najdi(*o, j)->x();
     QTEST(leve, "leve");
-    QCOMPARE(Najdi(*o, "Trefa")->y(), 256);
+    QCOMPARE(Najdi(*o, "Trefa")->y(), ZorvanPrvky[PrvekTrefa].y);
     QCOMPARE(Najdi(*o, "Label2")->x(), 24);
     // Resizing changes nothing of the measurement.
     QCOMPARE(o.Stav(), QStringLiteral("Start- Trojice+ Stop+ Ukladat- Nastaveni1- timer on"));

@@ -5,12 +5,17 @@
  *   xpomocnik top WIN [SCALE]  the menu bar's height: where the dice row starts, less its place
  *   xpomocnik dice WIN TOP [SCALE]  the pips shown by the three dice, e.g. "4 4 4"
  *   xpomocnik grey WIN X Y W H  how many pixels of the box are neither black nor white
- *   xpomocnik pixel WIN X Y    the colour at (X, Y) as "r g b" */
+ *   xpomocnik pixel WIN X Y    the colour at (X, Y) as "r g b"
+ *   xpomocnik pos NAME         the middle of a designed part of the main window, "x y" in client
+ *                              pixels (below the menu bar); no display needed
+ *   xpomocnik rect NAME        the part's "x y w h" */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "Geometrie.h"
 
 static unsigned long Pixel(XImage* img, int x, int y) {
   return XGetPixel(img, x, y) & 0xFFFFFF;
@@ -26,8 +31,24 @@ static XImage* Grab(Display* d, Window w, int x, int y, int width, int height) {
                    ZPixmap);
 }
 
+/* The designed parts by name, as the window names its widgets. */
+static int Part(const char* what, const char* name) {
+  for (int i = 0; i < PocetPrvku; ++i) {
+    const TZorvanPrvek* p = &ZorvanPrvky[i];
+    if (strcmp(p->jmeno, name) != 0) continue;
+    if (!strcmp(what, "pos"))
+      printf("%d %d\n", p->x + p->w / 2, p->y + p->h / 2);
+    else
+      printf("%d %d %d %d\n", p->x, p->y, p->w, p->h);
+    return 0;
+  }
+  fprintf(stderr, "xpomocnik: no part named %s\n", name);
+  return 2;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
+  if (!strcmp(argv[1], "pos") || !strcmp(argv[1], "rect")) return Part(argv[1], argv[2]);
   Display* d = XOpenDisplay(NULL);
   if (!d) return 3;
   Window w = (Window)strtoul(argv[2], NULL, 0);
@@ -45,23 +66,28 @@ int main(int argc, char** argv) {
     XSendEvent(d, w, False, NoEventMask, &e);
     XSync(d, False);
   } else if (!strcmp(argv[1], "top")) {
+    /* Down a column through the first die, clear of its pips, to its white top edge. */
     const int k = argc >= 4 ? atoi(argv[3]) : 1;
-    XImage* img = Grab(d, w, 80 * k, 0, 1, 200 * k);
+    const int depth = k * (ZorvanKostkaY + ZorvanKostka);
+    XImage* img = Grab(d, w, k * (ZorvanKostkaX + 5), 0, 1, depth);
     if (!img) return 5;
     int y = 0;
-    while (y < 200 * k && Pixel(img, 0, y) != 0xFFFFFF) ++y;
-    printf("%d\n", y < 200 * k ? y - 60 * k : -1);
+    while (y < depth && Pixel(img, 0, y) != 0xFFFFFF) ++y;
+    printf("%d\n", y < depth ? y - k * ZorvanKostkaY : -1);
     XDestroyImage(img);
   } else if (!strcmp(argv[1], "dice") && argc >= 4) {
     const int top = atoi(argv[3]);
     const int k = argc >= 5 ? atoi(argv[4]) : 1;
-    const long disc = 707L * k * k;
+    /* A pip is a disc of a tenth of the side in radius. */
+    const int r = k * ZorvanKostka / 10, side = k * ZorvanKostka;
+    const long disc = (long)(3.14159265 * r * r + 0.5);
     for (int i = 0; i < 3; ++i) {
-      XImage* img = Grab(d, w, k * (75 + 200 * i), k * 60 + top, 150 * k, 150 * k);
+      const TZorvanPrvek* p = &ZorvanPrvky[PrvekKostka1 + i];
+      XImage* img = Grab(d, w, k * p->x, k * p->y + top, side, side);
       if (!img) return 5;
       long black = 0;
-      for (int y = 0; y < 150 * k; ++y)
-        for (int x = 0; x < 150 * k; ++x) black += Pixel(img, x, y) == 0;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) black += Pixel(img, x, y) == 0;
       printf(i < 2 ? "%ld " : "%ld\n", (black + disc / 2) / disc);
       XDestroyImage(img);
     }

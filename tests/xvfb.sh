@@ -16,16 +16,17 @@ fail() {
   exit 1
 }
 
-# Starts a private Xvfb and exports DISPLAY. Needs $work. Sets $xpid.
+# Starts a private Xvfb ("${1:-1280x1024x24}", the screen) and exports DISPLAY. Needs $work.
+# Sets $xpid. The bench starts its display here too.
 start_xvfb() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xpid=$!
   exec 3>&-
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
   export DISPLAY=":$(head -1 "$work/display")"
-  unset WAYLAND_DISPLAY
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE
   export QT_QPA_PLATFORM=xcb
 }
 
@@ -52,16 +53,39 @@ start_zorvan() {
 # A click at (x, y) in the client area below the menu bar.
 klik() { xdotool mousemove --window "$win" "$1" $(($2 + top)) click 1; }
 
+# Where a designed part of the window is (xpomocnik rect/pos NAME, the names of the window's
+# widgets: Start, Stop, Trojice, Ukladat, Soubor, Vyber, Trefa, FObrazky0..2, Klid, ...).
+rect_of() { "$pom" rect "$1"; }
+pos_of() { "$pom" pos "$1"; }
+
+# A click in the middle of a designed part, e.g. klik_na Stop.
+klik_na() {
+  local x y
+  read -r x y < <(pos_of "$1") || return 1
+  klik "$x" "$y"
+}
+
+# The colour of the verdict box ("r g b"), a pixel inside its border.
+verdict() {
+  local x y w h
+  read -r x y w h < <(rect_of Trefa) || return 1
+  "$pom" pixel "$win" $((x + 3)) $((y + 3 + top))
+}
+
 # Ticks "Ukládat výsledky", types the results path and clicks "Nové měření".
 start_measurement() {
-  klik 40 521
-  klik 300 521
+  klik_na Ukladat
+  klik_na Soubor
   xdotool type --delay 5 "$1"
-  klik 237 476
+  klik_na Start
 }
 
 # Sends the key through XTest, as a keyboard would, to the window under the pointer.
-press() { xdotool mousemove --window "$win" 350 $((300 + top)) key "$1"; }
+press() {
+  local x y
+  read -r x y < <(pos_of Klid)
+  xdotool mousemove --window "$win" "$x" $((y + top)) key "$1"
+}
 
 # Asks the window to close and waits for the program to end; sets $status to its exit status.
 close_and_wait() {

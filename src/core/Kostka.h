@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "Bitmapa.h"
+#include "Geometrie.h"
 
 namespace zorvan {
 
 // Pips of faces 1 to 6 on the 3 x 3 grid, bit 8 the top-left cell, bit 0 the bottom-right one.
-inline constexpr std::array<std::int32_t, 6> Masky = {0x010, 0x044, 0x054, 0x145, 0x155, 0x16D};
+inline constexpr std::array<std::int32_t, 6> Masky = {ZORVAN_MASKY};
 
 class TKostka : public TBitmap {
  public:

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "Casovac.h"
+#include "Geometrie.h"
 #include "Infofrm.h"
 #include "Klavesnice.h"
 #include "Nastfrm.h"
@@ -26,8 +27,8 @@ namespace zorvan {
 
 namespace {
 
-constexpr int kSirkaKlienta = 692;
-constexpr int kVyskaKlienta = 554;
+constexpr int kSirkaKlienta = ZorvanSirkaKlienta;
+constexpr int kVyskaKlienta = ZorvanVyskaKlienta;
 
 }  // namespace
 
@@ -50,14 +51,15 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   NastavBarvuTrefy(clWhite);
 
   for (int i = 0; i < 6; ++i) {
-    FKostky[i] = std::make_unique<TKostka>(i + 1, 150);
+    FKostky[i] = std::make_unique<TKostka>(i + 1, ZorvanKostka);
     FObrazyKostek[i] = QPixmap::fromImage(NaObrazek(*FKostky[i]));
   }
   for (int i = 0; i < 3; ++i) {
+    const TZorvanPrvek& p = ZorvanPrvky[PrvekKostka1 + i];
     auto* obrazek = new TImage(ui.centralwidget);
-    obrazek->setObjectName(QStringLiteral("FObrazky%1").arg(i));
+    obrazek->setObjectName(QLatin1String(p.jmeno));
     obrazek->setAccessibleName(QStringLiteral("Kostka %1").arg(i + 1));
-    obrazek->setGeometry(75 + 200 * i, 60, 150, 150);
+    obrazek->setGeometry(p.x, p.y, p.w, p.h);
     obrazek->show();
     FObrazky[i] = obrazek;
   }
