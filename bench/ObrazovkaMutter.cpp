@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kBtnLeft = 0x110;  // evdev's BTN_LEFT
 constexpr Keysym kShift = 0xFFE1, kControl = 0xFFE3, kAlt = 0xFFE9, kF4 = 0xFFC1;
-// The main window's client area below its menu bar: the dice stand at (75, 60) in it, the
-// buttons in its bottom row.
-constexpr int kClientW = 692, kClientH = 554;
 
 }  // namespace
 
@@ -127,7 +124,8 @@ Okno TMutter::Find(const std::string& title) {
   }
   const auto o = LocateDice(*this, Rect{0, 0, w, h});
   if (!o) return 0;
-  FWindow = {o->first, o->second, kClientW, kClientH};
+  // The client area below the menu bar, as the window is designed.
+  FWindow = {o->first, o->second, ZorvanSirkaKlienta, ZorvanVyskaKlienta};
   return 1;
 }
 

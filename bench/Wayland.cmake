@@ -31,7 +31,7 @@ endforeach()
 
 add_executable(zorvan-floor-wayland floor_wayland.c ${floor_protocol_sources})
 set_target_properties(zorvan-floor-wayland PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
-target_include_directories(zorvan-floor-wayland PRIVATE ${gen})
+target_include_directories(zorvan-floor-wayland PRIVATE ${gen} ${PROJECT_SOURCE_DIR}/src/core)
 target_link_libraries(zorvan-floor-wayland PRIVATE PkgConfig::ZORVAN_BENCH_WL)
 
 add_library(zorvan-bench-mutter STATIC mutter_remote.c)

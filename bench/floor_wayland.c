@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The floor on Wayland: the least a Wayland client can do between the dice being presented and
-// a key arriving. Three 150 x 150 dice where Zorvan's window has them (no menu bar), thrown on
-// a timer; a triple is held until "p". Each throw's onset is the time the compositor says it
-// presented the frame (wp_presentation), the key's time a clock read first thing in its
-// handler. Writes a results file like Zorvan's, with fractional milliseconds.
+// a key arriving. The dice where Zorvan's window has them (no menu bar), with Zorvan's faces,
+// thrown on a timer; a triple is held until "p". Each throw's onset is the time the compositor says
+// it presented the frame (wp_presentation), the key's time a clock read first thing in its handler.
+// Writes a results file like Zorvan's, with fractional milliseconds.
 //
 // usage: zorvan-floor-wayland RESULTS_FILE [INTERVAL_MS]
 // A click on the "Nové měření" button area starts, a click on "Konec měření" stops, the
@@ -24,14 +24,21 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "Geometrie.h"
 #include "presentation-time-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
-enum { kW = 692, kH = 554, kDie = 150 };
-static const int kDieX[3] = {75, 275, 475};
-static const int kDieY = 60;
-// Pip masks of the faces: bit 8 is top left, bit 0 bottom right.
-static const int kMask[6] = {0x010, 0x044, 0x054, 0x145, 0x155, 0x1C7};
+enum { kW = ZorvanSirkaKlienta, kH = ZorvanVyskaKlienta, kDie = ZorvanKostka };
+static const int kDieY = ZorvanKostkaY;
+static int die_x(int i) {
+  return ZorvanPrvky[PrvekKostka1 + i].x;
+}
+static int inside(double x, double y, int part) {
+  const TZorvanPrvek* p = &ZorvanPrvky[part];
+  return x >= p->x && x < p->x + p->w && y >= p->y && y < p->y + p->h;
+}
+// Zorvan's own pip masks: bit 8 is top left, bit 0 bottom right.
+static const int kMask[6] = {ZORVAN_MASKY};
 
 static double now_ms(void) {
   struct timespec ts;
@@ -97,17 +104,20 @@ static void fill(uint32_t* px, int x0, int y0, int ww, int hh, uint32_t c) {
 
 static void draw(uint32_t* px) {
   fill(px, 0, 0, kW, kH, 0xFFF0F0F0u);
+  // The grid and the pips' size as a die draws them.
+  const int step = kDie / 4, r = kDie / 10;
   for (int i = 0; i < 3; ++i) {
-    fill(px, kDieX[i], kDieY, kDie, kDie, 0xFFFFFFFFu);
+    fill(px, die_x(i), kDieY, kDie, kDie, 0xFFFFFFFFu);
     int bit = 0x100;
-    for (int cy = 37; cy <= 111; cy += 37)
-      for (int cx = 37; cx <= 111; cx += 37, bit >>= 1) {
+    for (int cy = step; cy <= 3 * step; cy += step)
+      for (int cx = step; cx <= 3 * step; cx += step, bit >>= 1) {
         if (!(kMask[faces[i]] & bit)) continue;
-        // A disc of radius 15 around the pip's centre, by pixel centres.
-        for (int y = cy - 15; y < cy + 15; ++y)
-          for (int x = cx - 15; x < cx + 15; ++x) {
+        // A disc around the pip's centre, by pixel centres.
+        for (int y = cy - r; y < cy + r; ++y)
+          for (int x = cx - r; x < cx + r; ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            if (dx * dx + dy * dy <= 225.0) px[(kDieY + y) * kW + kDieX[i] + x] = 0xFF000000u;
+            if (dx * dx + dy * dy <= (double)(r * r))
+              px[(kDieY + y) * kW + die_x(i) + x] = 0xFF000000u;
           }
       }
   }
@@ -170,7 +180,7 @@ static void show(void) {
   }
   draw(b->px);
   wl_surface_attach(w.surface, b->wl, 0, 0);
-  wl_surface_damage_buffer(w.surface, kDieX[0], kDieY, kDieX[2] + kDie - kDieX[0], kDie);
+  wl_surface_damage_buffer(w.surface, die_x(0), kDieY, die_x(2) + kDie - die_x(0), kDie);
   if (w.presentation) {
     // Tagged with its throw, so a late feedback cannot move a later throw's onset.
     struct wp_presentation_feedback* f = wp_presentation_feedback(w.presentation, w.surface);
@@ -241,7 +251,7 @@ static void confirm(double t_key) {
 }
 
 static void click(double x, double y) {
-  if (!running && !finished && x >= 200 && x < 275 && y >= 464 && y < 489) {
+  if (!running && !finished && inside(x, y, PrvekStart)) {
     out = fopen(results_path, "wb");
     if (!out) {
       perror(results_path);
@@ -251,7 +261,7 @@ static void click(double x, double y) {
     until_triple = 1 + rand() % 3;
     next_tick = now_ms();
     throw_dice();
-  } else if (running && x >= 424 && x < 499 && y >= 464 && y < 489) {
+  } else if (running && inside(x, y, PrvekStop)) {
     running = 0;
     finished = 1;
     disarm_timer();
