@@ -35,18 +35,23 @@ void TMutter::Check(int rc, const char* what) {
   if (rc) Die(std::string(what) + ": " + mr_last_error(FInput));
 }
 
+// The frame's pixels, row by row without the stride, and its times.
+void TMutter::Copy(const mr_frame* f, TFrame& to) {
+  to.arrived = f->arrived_ms;
+  to.onset = f->pts_ns ? static_cast<double>(f->pts_ns) / 1e6 : f->arrived_ms;
+  to.w = f->width;
+  to.h = f->height;
+  to.px.resize(static_cast<std::size_t>(to.w) * static_cast<std::size_t>(to.h));
+  for (int y = 0; y < to.h; ++y)
+    std::copy_n(f->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(f->stride), to.w,
+                to.px.begin() + static_cast<std::ptrdiff_t>(y) * to.w);
+}
+
 // Both run on PipeWire's thread; the pixels are only valid during the call.
 void TMutter::OnFrame(void* self, const mr_frame* f) {
   auto* m = static_cast<TMutter*>(self);
   TFrame fr;
-  fr.arrived = f->arrived_ms;
-  fr.onset = f->pts_ns ? static_cast<double>(f->pts_ns) / 1e6 : f->arrived_ms;
-  fr.w = f->width;
-  fr.h = f->height;
-  fr.px.resize(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height));
-  for (int y = 0; y < f->height; ++y)
-    std::copy_n(f->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(f->stride),
-                f->width, fr.px.begin() + static_cast<std::ptrdiff_t>(y) * f->width);
+  Copy(f, fr);
   {
     const std::lock_guard<std::mutex> g(m->FLock);
     ++m->FFramesSeen;
@@ -60,14 +65,7 @@ void TMutter::OnStill(void* self, const mr_frame* f) {
   auto* m = static_cast<TMutter*>(self);
   const std::lock_guard<std::mutex> g(m->FLock);
   TFrame& s = m->FStillFrame;
-  s.arrived = f->arrived_ms;
-  s.onset = f->pts_ns ? static_cast<double>(f->pts_ns) / 1e6 : f->arrived_ms;
-  s.w = f->width;
-  s.h = f->height;
-  s.px.resize(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height));
-  for (int y = 0; y < f->height; ++y)
-    std::copy_n(f->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(f->stride),
-                f->width, s.px.begin() + static_cast<std::ptrdiff_t>(y) * f->width);
+  Copy(f, s);
   m->FHaveStill = true;
   m->FCame.notify_all();
 }

@@ -57,6 +57,7 @@ class TMutter final : public TObrazovka, public TVstup {
     int w = 0, h = 0;
     std::vector<std::uint32_t> px;
   };
+  static void Copy(const mr_frame* f, TFrame& to);
   static void OnFrame(void* self, const mr_frame* f);
   static void OnStill(void* self, const mr_frame* f);
   void Stills(bool on);
