@@ -199,17 +199,18 @@ void TTabulka::AfterConfirmation() {
 }
 
 void TTabulka::StartUp() {
-  const Stats ss = Describe(S.starts);
+  const Stats ss = Describe(S.starts), fs = Describe(S.floor_starts);
   rows.push_back({"start-up",
-                  "to first painted frame, median of " + std::to_string(ss.n),
+                  "to first painted frame, median of " + std::to_string(ss.n ? ss.n : fs.n),
                   "ms",
-                  {"-", Fmt(ss.median, 1), "-", ""},
+                  {Fmt(fs.median, 1), Fmt(ss.median, 1), "-", ""},
                   "<= 250",
                   Verdict(ss.n > 0, ss.median <= 250)});
   rows.push_back({"start-up",
                   "min / max",
                   "ms",
-                  {"-", Fmt(ss.min, 1) + " / " + Fmt(ss.max, 1), "-", ""},
+                  {fs.n ? Fmt(fs.min, 1) + " / " + Fmt(fs.max, 1) : "-",
+                   Fmt(ss.min, 1) + " / " + Fmt(ss.max, 1), "-", ""},
                   "",
                   ""});
 }

@@ -70,7 +70,7 @@ tmp=$work
 args_for() {  # floor-binary zorvan-binary
   local fl=$1 zv=$2
   case $mode in
-    smoke) args=(--floor "$fl" --floor-triples 5 --idle-seconds 0) ;;
+    smoke) args=(--floor "$fl" --floor-triples 5 --idle-seconds 0 --starts 0) ;;
     long) args=(--zorvan "$zv" --floor-triples 200 --triples 200 --seconds 100000
                 --fast-triples 200 --fast-seconds 100000) ;;
     *) args=(--zorvan "$zv") ;;

@@ -61,6 +61,10 @@ bool Runs(const Options& o, TDriver& drv, TSada& s) {
     std::fprintf(stderr, "floor: %d triples at 100 ms...\n", o.floor_triples);
     s.floor = drv.Drive("floor", false, 100, o.floor_triples, o.floor_seconds, 0);
     report_fail(*s.floor);
+    if (o.starts > 0) {
+      std::fprintf(stderr, "floor: %d starts...\n", o.starts);
+      s.floor_starts = drv.StartUp(o.starts, true);
+    }
   }
   if (!o.zorvan.empty()) {
     if (o.starts > 0) {
