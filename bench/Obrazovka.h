@@ -5,6 +5,7 @@
 // server plugs in beside X11 without copying them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ class TObrazovka {
 
   // One still of a rectangle in screen coordinates.
   virtual bool Grab(const Rect& r, Image& out) = 0;
+  // When the frame behind the last still was presented, where the screen gives its frames a
+  // time (NAN where it does not).
+  virtual double StillOnset() const { return NAN; }
 
   // Frames of one area from now on, at most one per period; Next waits for the next one.
   virtual void Watch(const Rect& area, double period_ms) = 0;

@@ -63,15 +63,20 @@ Run TDriver::Drive(const std::string& name, bool zorvan, int interval, int tripl
   return Finish(r, p, w, L, results, 10000);
 }
 
-std::vector<double> TDriver::StartUp(int starts) {
+std::vector<double> TDriver::StartUp(int starts, bool floor) {
   std::vector<double> v;
+  // The floor client's start-ups tell what the display server itself takes.
+  const std::vector<std::string> argv =
+      floor ? std::vector<std::string>{O.floor, O.workdir + "/startup-floor.txt", "100"}
+            : std::vector<std::string>{O.zorvan};
+  const std::string title = floor ? "Zorvan floor" : kTitle;
   for (int i = 0; i < starts; ++i) {
     const double t0 = NowMs();
-    TProcess p({O.zorvan}, O.workdir + "/startup.log", S.QtPlatform());
+    TProcess p(argv, O.workdir + "/startup.log", S.QtPlatform());
     Okno w = 0;
     double t1 = NAN;
     while (NowMs() - t0 < 15000 && std::isnan(t1)) {
-      if (!w) w = S.Find(kTitle);
+      if (!w) w = S.Find(title);
       if (w) {
         const Rect g = S.Geometry(w);
         const double a = NowMs();
@@ -80,7 +85,10 @@ std::vector<double> TDriver::StartUp(int starts) {
         if (o) {
           Image img;
           S.Grab(Layout{o->first, o->second}.dice(), img);
-          if (Valid(ReadFaces(img))) t1 = (a + b) / 2;
+          if (Valid(ReadFaces(img))) {
+            const double shown = S.StillOnset();
+            t1 = std::isnan(shown) ? (a + b) / 2 : shown;
+          }
         }
       }
       if (std::isnan(t1)) SleepMs(1);

@@ -25,7 +25,7 @@ class TDriver {
   Run Drive(const std::string& name, bool zorvan, int interval, int triples, double seconds,
             double idle_seconds);
   // Process start to the first frame with the dice on it.
-  std::vector<double> StartUp(int starts);
+  std::vector<double> StartUp(int starts, bool floor = false);
   // Throws as fast as the set interval allows for a while, reacting to triples quickly, and
   // keeps count of what went on the screen and what was sent.
   Run Soak(SoakRun& sr);

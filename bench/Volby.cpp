@@ -36,6 +36,12 @@ const std::vector<Option>& Table() {
       {"--floor", "BIN", "the floor client", [](Options& o, const Values& v) { o.floor = v[0]; }},
       {"--csv", "FILE", "where the table goes as CSV",
        [](Options& o, const Values& v) { o.csv = v[0]; }},
+      {"--wayland", "", "on GNOME's compositor (mutter) instead of an X server",
+       [](Options& o, const Values&) { o.wayland = true; }},
+      {"--trials", "FILE", "every hit's reaction-time error as CSV (label,run,error_ms)",
+       [](Options& o, const Values& v) { o.trials = v[0]; }},
+      {"--label", "NAME", "the label of the runs in --trials (default x11 or wayland)",
+       [](Options& o, const Values& v) { o.label = v[0]; }},
       {"--triples", "N", "750 ms run: triples (stops at whichever comes first)",
        [](Options& o, const Values& v) { o.triples = Int(v[0]); }},
       {"--seconds", "S", "750 ms run: seconds",
@@ -79,6 +85,7 @@ const std::vector<Option>& Table() {
 }
 
 std::size_t Words(const std::string& s) {
+  if (s.empty()) return 0;  // a switch
   std::size_t n = 1;
   for (char c : s) n += c == ' ';
   return n;

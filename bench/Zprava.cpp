@@ -75,25 +75,30 @@ void TTabulka::ReactionError() {
   const Stats ze = Describe(zerr);
   const bool zk = ze.n > 0, fk = fe.n > 0;
   auto es = [](const Run& r) { return Describe(r.errors); };
+  // On a compositor the bench's own floor is higher and a frame long: bias and SD within 1 ms
+  // of the floor's, no error as long as a frame.
+  const bool wl = S.wayland;
   add(
       "reaction error", "n", "", [&](const Run& r) { return std::to_string(r.errors.size()); },
       std::to_string(ze.n), "", "");
   add(
       "reaction error", "mean (bias)", "ms", [&](const Run& r) { return Fmt(es(r).mean); },
-      Fmt(ze.mean), "|bias| <= 1.5", Verdict(zk, std::fabs(ze.mean) <= 1.5));
+      Fmt(ze.mean), wl ? "" : "|bias| <= 1.5", wl ? "" : Verdict(zk, std::fabs(ze.mean) <= 1.5));
   add(
       "reaction error", "bias above floor", "ms",
       [&](const Run& r) {
         return fk && &r != cols[0] ? Fmt(es(r).mean - fe.mean) : std::string("-");
       },
-      fk ? Fmt(ze.mean - fe.mean) : "-", "<= 0.5", Verdict(zk && fk, ze.mean <= fe.mean + 0.5));
+      fk ? Fmt(ze.mean - fe.mean) : "-", wl ? "|.| <= 1" : "<= 0.5",
+      Verdict(zk && fk, wl ? std::fabs(ze.mean - fe.mean) <= 1 : ze.mean <= fe.mean + 0.5));
   add(
       "reaction error", "SD", "ms", [&](const Run& r) { return Fmt(es(r).sd); }, Fmt(ze.sd),
-      "<= 1.2", Verdict(zk, ze.sd <= 1.2));
+      wl ? "" : "<= 1.2", wl ? "" : Verdict(zk, ze.sd <= 1.2));
   add(
       "reaction error", "SD above floor", "ms",
       [&](const Run& r) { return fk && &r != cols[0] ? Fmt(es(r).sd - fe.sd) : std::string("-"); },
-      fk ? Fmt(ze.sd - fe.sd) : "-", "<= 0.4", Verdict(zk && fk, ze.sd <= fe.sd + 0.4));
+      fk ? Fmt(ze.sd - fe.sd) : "-", wl ? "<= 1" : "<= 0.4",
+      Verdict(zk && fk, ze.sd <= fe.sd + (wl ? 1 : 0.4)));
   add(
       "reaction error", "p1", "ms", [&](const Run& r) { return Fmt(es(r).p1); }, Fmt(ze.p1), "",
       "");
@@ -102,7 +107,7 @@ void TTabulka::ReactionError() {
       "");
   add(
       "reaction error", "largest |error|", "ms", [&](const Run& r) { return Fmt(es(r).maxabs); },
-      Fmt(ze.maxabs), "<= 5", Verdict(zk, ze.maxabs <= 5));
+      Fmt(ze.maxabs), wl ? "< 16.7" : "<= 5", Verdict(zk, ze.maxabs < (wl ? 16.7 : 5)));
   add(
       "reaction error", "triples left out (faces repeated)", "",
       [&](const Run& r) {
@@ -135,7 +140,8 @@ void TTabulka::ThrowInterval() {
       gate([&](const Run& r) { return std::fabs(Describe(dev(r)).mean) <= 0.5; }));
   add(
       "throw interval", "SD", "ms", [&](const Run& r) { return Fmt(Describe(dev(r)).sd); }, "",
-      "<= 1.5", gate([&](const Run& r) { return Describe(dev(r)).sd <= 1.5; }));
+      S.wayland ? "<= 1" : "<= 1.5",
+      gate([&](const Run& r) { return Describe(dev(r)).sd <= (S.wayland ? 1 : 1.5); }));
   add(
       "throw interval", "p99 |deviation|", "ms",
       [&](const Run& r) { return Fmt(Describe(dev(r)).p99abs); }, "", "<= 4",
@@ -193,17 +199,18 @@ void TTabulka::AfterConfirmation() {
 }
 
 void TTabulka::StartUp() {
-  const Stats ss = Describe(S.starts);
+  const Stats ss = Describe(S.starts), fs = Describe(S.floor_starts);
   rows.push_back({"start-up",
-                  "to first painted frame, median of " + std::to_string(ss.n),
+                  "to first painted frame, median of " + std::to_string(ss.n ? ss.n : fs.n),
                   "ms",
-                  {"-", Fmt(ss.median, 1), "-", ""},
+                  {Fmt(fs.median, 1), Fmt(ss.median, 1), "-", ""},
                   "<= 250",
                   Verdict(ss.n > 0, ss.median <= 250)});
   rows.push_back({"start-up",
                   "min / max",
                   "ms",
-                  {"-", Fmt(ss.min, 1) + " / " + Fmt(ss.max, 1), "-", ""},
+                  {fs.n ? Fmt(fs.min, 1) + " / " + Fmt(fs.max, 1) : "-",
+                   Fmt(ss.min, 1) + " / " + Fmt(ss.max, 1), "-", ""},
                   "",
                   ""});
 }
@@ -302,18 +309,23 @@ void TTabulka::Bench() {
       pc.insert(pc.end(), r->poll_cost.begin(), r->poll_cost.end());
     }
   const Stats sp = Describe(pp), sc = Describe(pc);
+  // On mutter a frame comes when the dice changed, or the driver looks again after a period.
+  const std::string period =
+      S.wayland ? "frame or look again, period mean / p99" : "poll period achieved, mean / p99";
+  const std::string grab =
+      S.wayland ? "frame arrival to the driver, mean / p99" : "screen grab, mean / p99";
   add(
-      "bench", "poll period set", "ms", [&](const Run&) { return Fmt(O.poll_us / 1000, 3); }, "",
-      "", "");
+      "bench", S.wayland ? "look again after" : "poll period set", "ms",
+      [&](const Run&) { return Fmt(O.poll_us / 1000, 3); }, "", "", "");
   add(
-      "bench", "poll period achieved, mean / p99", "ms",
+      "bench", period, "ms",
       [](const Run& r) {
         const Stats s = Describe(r.poll_period);
         return Fmt(s.mean, 3) + " / " + Fmt(s.p99, 3);
       },
       Fmt(sp.mean, 3) + " / " + Fmt(sp.p99, 3), "", "");
   add(
-      "bench", "screen grab, mean / p99", "ms",
+      "bench", grab, "ms",
       [](const Run& r) {
         const Stats s = Describe(r.poll_cost);
         return Fmt(s.mean, 3) + " / " + Fmt(s.p99, 3);
@@ -326,8 +338,18 @@ void TTabulka::Bench() {
                 S.load0[2], S.load1[0], S.load1[1], S.load1[2]);
   rows.push_back(
       {"bench", "load average (1, 5, 15 min) before -> after", "", {"", "", "", la}, "", ""});
-  rows.push_back(
-      {"bench", "X shared memory grabs", "", {"", "", "", S.shm ? "yes" : "no"}, "", ""});
+  if (S.wayland) {
+    rows.push_back(
+        {"bench",
+         "screen cast frames of the dice, without a time of their own",
+         "",
+         {"", "", "", std::to_string(S.frames) + ", " + std::to_string(S.frames_without_time)},
+         "",
+         ""});
+  } else {
+    rows.push_back(
+        {"bench", "X shared memory grabs", "", {"", "", "", S.shm ? "yes" : "no"}, "", ""});
+  }
 }
 std::vector<std::string> Line(const Row& r) {
   std::vector<std::string> v = {r.section, r.metric, r.unit};

@@ -16,8 +16,12 @@ namespace zorvan::bench {
 struct TSada {
   std::optional<Run> floor, z750, zfast;
   std::vector<double> starts;                                     // start-up times
+  std::vector<double> floor_starts;                               // the floor client's
   double load0[3] = {NAN, NAN, NAN}, load1[3] = {NAN, NAN, NAN};  // before and after
   bool shm = false;                                               // stills through shared memory
+  // On mutter: frames come with the compositor's times, and a frame is 16.7 ms.
+  bool wayland = false;
+  unsigned long frames = 0, frames_without_time = 0;
 };
 
 struct Row {

@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the timing benchmark on a private Xvfb: the floor client, then Zorvan, and prints the
-# table. Usage:
-#   bench/run.sh [--zorvan BIN] [--out CSV] [--long] [--smoke] [--bench BIN] [--floor BIN]
+# Runs the timing benchmark on a private Xvfb and on a private GNOME compositor (mutter,
+# headless): on each the floor client, then Zorvan, and prints the tables. Usage:
+#   bench/run.sh [--x11 | --wayland] [--zorvan BIN] [--before BIN] [--out CSV] [--long]
+#                [--smoke] [--bench BIN] [--floor BIN] [--floor-wayland BIN]
 #                [-- driver options, see zorvan-bench --help]
-# --long runs 200 triples in every run (Zorvan's own pace makes that about 50 minutes);
+# --x11 or --wayland runs one of the two; --before BIN measures a second build of Zorvan right
+# after the first on each, for before-and-after figures from one sitting.
+# --long runs 200 triples in every run (Zorvan's own pace makes that about 50 minutes each);
 # --smoke drives the floor client for 5 triples only (used by CTest).
+# Out: X11's table in CSV, Wayland's beside it as NAME-wayland.csv, a --before build's as
+# NAME-before.csv and NAME-wayland-before.csv, every hit's reaction-time error in
+# NAME-trials.csv, and their plot in NAME.png (gnuplot).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 zorvan=$root/build/release/src/ui/zorvan
+before=
 bench=$root/build/release/bench/zorvan-bench
 floor=$root/build/release/bench/zorvan-floor
+floor_wl=$root/build/release/bench/zorvan-floor-wayland
 out=$root/bench/results/latest.csv
 mode=default
+x11=1
+wayland=1
+chosen=0
 extra=()
 while [ $# -gt 0 ]; do
   case $1 in
     --zorvan) zorvan=$2; shift 2 ;;
+    --before) before=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --bench) bench=$2; shift 2 ;;
     --floor) floor=$2; shift 2 ;;
+    --floor-wayland) floor_wl=$2; shift 2 ;;
+    --x11) x11=1; wayland=0; chosen=1; shift ;;
+    --wayland) x11=0; wayland=1; chosen=1; shift ;;
     --long) mode=long; shift ;;
     --smoke) mode=smoke; shift ;;
     --) shift; extra=("$@"); break ;;
@@ -27,28 +42,96 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# Run by hand: a fresh machine gets Xvfb and the X11 libraries the driver is built with, and
-# the release build is brought up to date so that the figures are the current code's. The
-# smoke test (CTest) is handed its binaries and installs nothing.
+# The soak sets a 1 ms interval through Zorvan's dialog, which the Wayland driver cannot find.
+for a in "${extra[@]}"; do
+  if [ "$a" = --soak ] && [ $chosen = 0 ]; then
+    wayland=0
+    echo "run.sh: the soak runs on X11 only" >&2
+  fi
+done
+
+# Run by hand: a fresh machine gets Xvfb, mutter, PipeWire and the libraries the driver is built
+# with, and the release build is brought up to date so that the figures are the current code's.
+# The smoke tests (CTest) are handed their binaries and install nothing.
 if [ $mode != smoke ]; then
   "$root/scripts/setup-debian.sh" test
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
 fi
 mkdir -p "$(dirname "$out")"
+base=${out%.csv}
 
-# A display of our own, started as the end-to-end tests start theirs.
+# A scratch folder ($work), removed at exit.
 . "$root/tests/e2e/xvfb.sh"
 e2e_init
-start_xvfb 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+tmp=$work
 
-case $mode in
-  smoke) args=(--floor "$floor" --floor-triples 5 --idle-seconds 0) ;;
-  long) args=(--floor "$floor" --zorvan "$zorvan" --floor-triples 200 --triples 200
-              --seconds 100000 --fast-triples 200 --fast-seconds 100000) ;;
-  *) args=(--floor "$floor" --zorvan "$zorvan") ;;
-esac
-echo "display $DISPLAY, load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs" >&2
-before=$(stat -c %Y "$out" 2>/dev/null || echo 0)
-"$bench" "${args[@]}" --csv "$out" "${extra[@]}"
-# A soak prints its figures and writes no table.
-[ "$(stat -c %Y "$out" 2>/dev/null || echo 0)" != "$before" ] && echo "written $out" >&2 || true
+# The driver's arguments for one sitting: the floor client (none for a --before build) and
+# Zorvan.
+args_for() {  # floor-binary zorvan-binary
+  local fl=$1 zv=$2
+  case $mode in
+    smoke) args=(--floor "$fl" --floor-triples 5 --idle-seconds 0 --starts 0) ;;
+    long) args=(--zorvan "$zv" --floor-triples 200 --triples 200 --seconds 100000
+                --fast-triples 200 --fast-seconds 100000) ;;
+    *) args=(--zorvan "$zv") ;;
+  esac
+  [ $mode != smoke ] && [ -n "$fl" ] && args+=(--floor "$fl")
+  return 0
+}
+
+# One sitting of the driver; a soak prints its figures and writes no table.
+drive() {  # csv label [prefix...] -- driver arguments
+  local csv=$1 label=$2
+  shift 2
+  local prefix=()
+  while [ "$1" != -- ]; do prefix+=("$1"); shift; done
+  shift
+  local stamp
+  stamp=$(stat -c %Y "$csv" 2>/dev/null || echo 0)
+  echo "$label: load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs" >&2
+  "${prefix[@]}" "$bench" "$@" --csv "$csv" --trials "$tmp/trials-$label.csv" --label "$label" \
+    "${extra[@]}"
+  [ "$(stat -c %Y "$csv" 2>/dev/null || echo 0)" != "$stamp" ] && echo "written $csv" >&2 || true
+}
+
+if [ $x11 = 1 ]; then
+  (
+    # A display of our own, started as the end-to-end tests start theirs, for this part only.
+    start_xvfb 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+    trap 'kill $xpid 2>/dev/null || true' EXIT
+    args_for "$floor" "$zorvan"
+    drive "$out" x11 -- "${args[@]}"
+    if [ -n "$before" ] && [ $mode != smoke ]; then
+      args_for "" "$before"
+      drive "$base-before.csv" x11-before -- "${args[@]}"
+    fi
+  )
+fi
+
+if [ $wayland = 1 ]; then
+  # mutter cannot set a window's interval dialog apart from its main window from outside, so
+  # only the 750 ms run is driven there.
+  session=("$root/bench/wayland-session.sh" --keep-logs "$tmp/session")
+  args_for "$floor_wl" "$zorvan"
+  drive "$base-wayland.csv" wayland "${session[@]}" -- --wayland --fast-triples 0 "${args[@]}"
+  if [ -n "$before" ] && [ $mode != smoke ]; then
+    args_for "" "$before"
+    drive "$base-wayland-before.csv" wayland-before "${session[@]}" -- --wayland \
+      --fast-triples 0 "${args[@]}"
+  fi
+fi
+
+# Every hit's error in one file, and the picture of them.
+if ls "$tmp"/trials-*.csv >/dev/null 2>&1; then
+  {
+    echo "label,run,error_ms"
+    for f in "$tmp"/trials-x11.csv "$tmp"/trials-x11-before.csv "$tmp"/trials-wayland.csv \
+      "$tmp"/trials-wayland-before.csv; do
+      [ -f "$f" ] && tail -n +2 "$f"
+    done
+  } >"$base-trials.csv"
+  echo "written $base-trials.csv" >&2
+  if [ $mode != smoke ] && command -v gnuplot >/dev/null; then
+    "$root/bench/plot.sh" "$base-trials.csv" "$base.png" && echo "written $base.png" >&2
+  fi
+fi

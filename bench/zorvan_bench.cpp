@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The timing benchmark: drives Zorvan (and the floor client) through real X input as a test
-// person would, watches the dice on screen, and compares what the program recorded with what
-// happened. Figures only; it fails only when a run does not complete or the results file
-// disagrees with what was done.
+// The timing benchmark: drives Zorvan (and the floor client) through real input as a test person
+// would, on an X server or on GNOME's compositor, watches the dice on screen, and compares what
+// the program recorded with what happened. Figures only; it fails only when a run does not
+// complete or the results file disagrees with what was done.
 //
 // The units: Volby (options), Obrazovka (the screen and input a driver needs; ObrazovkaX11 on
-// an X server), Kostky (the dice read off the screen), Proces (the program under test), Ridic
-// (the trial loop, start-up and soak), Kontrola (the results file against what was done),
-// Statistika and Zprava (the figures and the table).
+// an X server, ObrazovkaMutter on mutter through mutter_remote), Kostky (the dice read off the
+// screen), Proces (the program under test), Ridic (the trial loop, start-up and soak), Kontrola
+// (the results file against what was done), Statistika and Zprava (the figures and the table).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "Cas.h"
 #include "ObrazovkaX11.h"
+#ifdef ZORVAN_BENCH_WAYLAND
+#include "ObrazovkaMutter.h"
+#endif
 #include "Ridic.h"
 #include "Volby.h"
 #include "Zprava.h"
@@ -56,6 +61,10 @@ bool Runs(const Options& o, TDriver& drv, TSada& s) {
     std::fprintf(stderr, "floor: %d triples at 100 ms...\n", o.floor_triples);
     s.floor = drv.Drive("floor", false, 100, o.floor_triples, o.floor_seconds, 0);
     report_fail(*s.floor);
+    if (o.starts > 0) {
+      std::fprintf(stderr, "floor: %d starts...\n", o.starts);
+      s.floor_starts = drv.StartUp(o.starts, true);
+    }
   }
   if (!o.zorvan.empty()) {
     if (o.starts > 0) {
@@ -77,6 +86,17 @@ bool Runs(const Options& o, TDriver& drv, TSada& s) {
   return !failed;
 }
 
+// Every hit's error, for the plot: one line per hit, named by platform and run.
+void WriteTrials(const Options& o, const TSada& s) {
+  std::ofstream f(o.trials);
+  if (!f) Die("cannot write " + o.trials);
+  const std::string label = !o.label.empty() ? o.label : o.wayland ? "wayland" : "x11";
+  f << "label,run,error_ms\n";
+  for (const auto* r : {&s.floor, &s.z750, &s.zfast})
+    if (*r && !(*r)->skipped)
+      for (double e : (*r)->errors) f << label << ',' << (*r)->name << ',' << e << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,13 +112,39 @@ int main(int argc, char** argv) {
   }
   TSada s;
   getloadavg(s.load0, 3);
-  TX11 x;
-  TDriver drv(x, x, o, rng);
+  std::unique_ptr<TX11> x;
+#ifdef ZORVAN_BENCH_WAYLAND
+  std::unique_ptr<TMutter> m;
+#endif
+  TObrazovka* screen = nullptr;
+  TVstup* input = nullptr;
+  if (o.wayland) {
+#ifdef ZORVAN_BENCH_WAYLAND
+    m = std::make_unique<TMutter>();
+    screen = m.get();
+    input = m.get();
+#else
+    Die("built without the Wayland bench (libpipewire-0.3-dev, libglib2.0-dev)");
+#endif
+  } else {
+    x = std::make_unique<TX11>();
+    screen = x.get();
+    input = x.get();
+  }
+  TDriver drv(*screen, *input, o, rng);
   if (o.soak_seconds > 0) return Soak(o, drv);
   const bool ok = Runs(o, drv, s);
   getloadavg(s.load1, 3);
-  s.shm = x.SharedMemory();
+  s.shm = screen->SharedMemory();
+#ifdef ZORVAN_BENCH_WAYLAND
+  if (m) {
+    s.wayland = true;
+    s.frames = m->Frames();
+    s.frames_without_time = m->FramesWithoutTime();
+  }
+#endif
   Print(Table(s, o), o);
+  if (!o.trials.empty()) WriteTrials(o, s);
   if (!ok) return 1;
   RemoveWorkdir(o);
   return 0;

@@ -21,6 +21,8 @@ test_pkgs=(
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
   mutter dbus python3-dbus gsettings-desktop-schemas
+  pipewire pipewire-bin wireplumber dbus-daemon dbus-bin
+  libpipewire-0.3-dev libspa-0.2-dev libglib2.0-dev libxkbcommon-dev gnuplot-nox
 )
 
 pkgs=("${run_pkgs[@]}")
