@@ -19,6 +19,7 @@
 #include <time.h>
 
 #include "Geometrie.h"
+#include "floor_soubor.h"
 
 enum { kW = ZorvanSirkaKlienta, kH = ZorvanVyskaKlienta, kDie = ZorvanKostka };
 static const int kDieY = ZorvanKostkaY;
@@ -63,10 +64,8 @@ static void draw_faces(void) {
             die_x(0), kDieY);
 }
 
-static FILE* out;
+static TFloorSoubor soubor;
 static double shown_at;
-static double tmin, tmax, tsum;
-static int hits, misses;
 
 static int is_triple(void) {
   return faces[0] == faces[1] && faces[1] == faces[2];
@@ -124,41 +123,20 @@ int main(int argc, char** argv) {
         KeySym ks;
         XLookupString(&e.xkey, &c, 1, &ks, NULL);
         if (!running || c != 'p') continue;
-        const double t = t_key - shown_at;
-        const int hit = is_triple();
-        if (hit) {
-          ++hits;
-          const double ti = (double)(int)t;
-          if (hits == 1 || ti < tmin) tmin = ti;
-          if (hits == 1 || ti > tmax) tmax = ti;
-          tsum += ti;
-        } else {
-          ++misses;
-        }
-        fprintf(out, "%s:\t%.3f ms\r\n", hit ? "Trefil" : "Netrefil", t);
-        fflush(out);
+        floor_soubor_pokus(&soubor, is_triple(), t_key - shown_at);
         held = 0;
         next_tick = t_key + interval;
       } else if (e.type == ButtonPress) {
         const int x = e.xbutton.x, y = e.xbutton.y;
         if (!running && !finished && inside(x, y, PrvekStart)) {
-          out = fopen(argv[1], "wb");
-          if (!out) {
-            perror(argv[1]);
-            return 1;
-          }
+          if (!floor_soubor_otevri(&soubor, argv[1])) return 1;
           running = 1;
           until_triple = 1 + rand() % 3;
           next_tick = now_ms();
         } else if (running && inside(x, y, PrvekStop)) {
           running = 0;
           finished = 1;
-          fprintf(out,
-                  "Min:\t%i ms\r\nPrum:\t%i ms\r\nMax:\t%i ms\r\nPocet uspesnych pokusu:\t%i\r\n"
-                  "Pocet neuspesnych pokusu:\t%i\r\n",
-                  (int)tmin, hits ? (int)(tsum / hits) : 0, (int)tmax, hits, misses);
-          fclose(out);
-          out = NULL;
+          floor_soubor_zavri(&soubor);
         }
       } else if (e.type == Expose && e.xexpose.count == 0) {
         XCopyArea(dpy, buf, win, gc_white, 0, 0, kW, kH, 0, 0);

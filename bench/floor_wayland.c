@@ -25,6 +25,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "Geometrie.h"
+#include "floor_soubor.h"
 #include "presentation-time-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -80,10 +81,9 @@ static struct {
 } w;
 
 static int faces[3];
-static FILE* out;
+static TFloorSoubor soubor;
 static double shown_at;
-static double tmin, tmax, tsum;
-static int hits, misses, running, held, until_triple, finished, throws;
+static int running, held, until_triple, finished, throws;
 static double interval = 100, next_tick;
 static int timer_fd;
 static const char* results_path;
@@ -232,19 +232,7 @@ static void throw_dice(void) {
 }
 
 static void confirm(double t_key) {
-  const double t = t_key - shown_at;
-  const int hit = is_triple();
-  if (hit) {
-    ++hits;
-    const double ti = (double)(int)t;
-    if (hits == 1 || ti < tmin) tmin = ti;
-    if (hits == 1 || ti > tmax) tmax = ti;
-    tsum += ti;
-  } else {
-    ++misses;
-  }
-  fprintf(out, "%s:\t%.3f ms\r\n", hit ? "Trefil" : "Netrefil", t);
-  fflush(out);
+  floor_soubor_pokus(&soubor, is_triple(), t_key - shown_at);
   held = 0;
   next_tick = t_key + interval;
   arm_timer(next_tick);
@@ -252,11 +240,7 @@ static void confirm(double t_key) {
 
 static void click(double x, double y) {
   if (!running && !finished && inside(x, y, PrvekStart)) {
-    out = fopen(results_path, "wb");
-    if (!out) {
-      perror(results_path);
-      exit(1);
-    }
+    if (!floor_soubor_otevri(&soubor, results_path)) exit(1);
     running = 1;
     until_triple = 1 + rand() % 3;
     next_tick = now_ms();
@@ -265,12 +249,7 @@ static void click(double x, double y) {
     running = 0;
     finished = 1;
     disarm_timer();
-    fprintf(out,
-            "Min:\t%i ms\r\nPrum:\t%i ms\r\nMax:\t%i ms\r\nPocet uspesnych pokusu:\t%i\r\n"
-            "Pocet neuspesnych pokusu:\t%i\r\n",
-            (int)tmin, hits ? (int)(tsum / hits) : 0, (int)tmax, hits, misses);
-    fclose(out);
-    out = NULL;
+    floor_soubor_zavri(&soubor);
   }
 }
 
