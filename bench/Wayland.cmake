@@ -29,7 +29,7 @@ foreach(p stable/xdg-shell/xdg-shell stable/presentation-time/presentation-time)
   list(APPEND floor_protocol_sources ${gen}/${n}-client-protocol.h ${gen}/${n}-protocol.c)
 endforeach()
 
-add_executable(zorvan-floor-wayland floor_wayland.c floor_soubor.c ${floor_protocol_sources})
+add_executable(zorvan-floor-wayland floor_wayland.c floor_mereni.c ${floor_protocol_sources})
 set_target_properties(zorvan-floor-wayland PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
 target_include_directories(zorvan-floor-wayland PRIVATE ${gen} ${PROJECT_SOURCE_DIR}/src/core)
 target_link_libraries(zorvan-floor-wayland PRIVATE PkgConfig::ZORVAN_BENCH_WL)

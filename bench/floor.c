@@ -15,11 +15,10 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <time.h>
 
 #include "Geometrie.h"
-#include "floor_soubor.h"
+#include "floor_mereni.h"
 
 enum { kW = ZorvanSirkaKlienta, kH = ZorvanVyskaKlienta, kDie = ZorvanKostka };
 static const int kDieY = ZorvanKostkaY;
@@ -68,7 +67,7 @@ static TFloorSoubor soubor;
 static double shown_at;
 
 static int is_triple(void) {
-  return faces[0] == faces[1] && faces[1] == faces[2];
+  return floor_trojice(faces);
 }
 
 int main(int argc, char** argv) {
@@ -156,20 +155,7 @@ int main(int argc, char** argv) {
     if (running && !held) {
       const double left = next_tick - now_ms();
       if (left <= 0) {
-        // A throw: a few that differ from what is on show, then a triple.
-        if (--until_triple <= 0) {
-          // Never the triple on show: the floor's every throw is a visible change.
-          int f;
-          do f = rand() % 6;
-          while (is_triple() && f == faces[0]);
-          faces[0] = faces[1] = faces[2] = f;
-          until_triple = 1 + rand() % 3;
-        } else {
-          int prev[3] = {faces[0], faces[1], faces[2]};
-          do {
-            for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
-          } while (is_triple() || !memcmp(prev, faces, sizeof prev));
-        }
+        floor_hod(faces, &until_triple);
         draw_faces();
         XSync(dpy, False);
         shown_at = now_ms();

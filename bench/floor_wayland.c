@@ -25,7 +25,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "Geometrie.h"
-#include "floor_soubor.h"
+#include "floor_mereni.h"
 #include "presentation-time-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -94,7 +94,7 @@ static void die(const char* why) {
 }
 
 static int is_triple(void) {
-  return faces[0] == faces[1] && faces[1] == faces[2];
+  return floor_trojice(faces);
 }
 
 static void fill(uint32_t* px, int x0, int y0, int ww, int hh, uint32_t c) {
@@ -208,19 +208,7 @@ static void disarm_timer(void) {
 }
 
 static void throw_dice(void) {
-  if (--until_triple <= 0) {
-    // Never the triple on show: every throw is a visible change.
-    int f;
-    do f = rand() % 6;
-    while (is_triple() && f == faces[0]);
-    faces[0] = faces[1] = faces[2] = f;
-    until_triple = 1 + rand() % 3;
-  } else {
-    int prev[3] = {faces[0], faces[1], faces[2]};
-    do
-      for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
-    while (is_triple() || !memcmp(prev, faces, sizeof prev));
-  }
+  floor_hod(faces, &until_triple);
   show();
   if (is_triple()) {
     held = 1;

@@ -1,7 +1,27 @@
 // SPDX-License-Identifier: MIT
-#include "floor_soubor.h"
+#include "floor_mereni.h"
 
+#include <stdlib.h>
 #include <string.h>
+
+int floor_trojice(const int faces[3]) {
+  return faces[0] == faces[1] && faces[1] == faces[2];
+}
+
+void floor_hod(int faces[3], int* until_triple) {
+  if (--*until_triple <= 0) {
+    int f;
+    do f = rand() % 6;
+    while (floor_trojice(faces) && f == faces[0]);
+    faces[0] = faces[1] = faces[2] = f;
+    *until_triple = 1 + rand() % 3;
+  } else {
+    const int prev[3] = {faces[0], faces[1], faces[2]};
+    do
+      for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
+    while (floor_trojice(faces) || !memcmp(prev, faces, sizeof prev));
+  }
+}
 
 int floor_soubor_otevri(TFloorSoubor* s, const char* path) {
   memset(s, 0, sizeof *s);
