@@ -29,13 +29,14 @@ foreach(p stable/xdg-shell/xdg-shell stable/presentation-time/presentation-time)
   list(APPEND floor_protocol_sources ${gen}/${n}-client-protocol.h ${gen}/${n}-protocol.c)
 endforeach()
 
-add_executable(zorvan-floor-wayland floor_wayland.c floor_mereni.c ${floor_protocol_sources})
+add_executable(zorvan-floor-wayland floor/floor_wayland.c floor/floor_measure.c
+                                    ${floor_protocol_sources})
 set_target_properties(zorvan-floor-wayland PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
 target_include_directories(zorvan-floor-wayland PRIVATE ${gen} ${PROJECT_SOURCE_DIR}/src/core)
 target_link_libraries(zorvan-floor-wayland PRIVATE PkgConfig::ZORVAN_BENCH_WL)
 
-add_library(zorvan-bench-mutter STATIC mutter_remote.c)
+add_library(zorvan-bench-mutter STATIC screen/mutter/mutter_remote.c)
 set_target_properties(zorvan-bench-mutter PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
-target_include_directories(zorvan-bench-mutter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(zorvan-bench-mutter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/screen/mutter)
 target_link_libraries(zorvan-bench-mutter PUBLIC PkgConfig::ZORVAN_BENCH_WL)
 target_compile_options(zorvan-bench-mutter PRIVATE -O2)

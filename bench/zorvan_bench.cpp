@@ -4,10 +4,11 @@
 // the program recorded with what happened. Figures only; it fails only when a run does not
 // complete or the results file disagrees with what was done.
 //
-// The units: Volby (options), Obrazovka (the screen and input a driver needs; ObrazovkaX11 on
-// an X server, ObrazovkaMutter on mutter through mutter_remote), Kostky (the dice read off the
-// screen), Proces (the program under test), Ridic (the trial loop, start-up and soak), Kontrola
-// (the results file against what was done), Statistika and Zprava (the figures and the table).
+// driver/: Options, Clock, Process (the program under test), Driver (start-up), Trials (the trial
+// loop), Soak, FileCheck (the results file against what was done), Stats and Report (the
+// figures and the table). screen/: Screen (the camera and input a driver needs) and Dice (the
+// dice read off a picture); x11/X11Screen on an X server, mutter/MutterScreen on mutter through
+// mutter_remote.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,14 +16,14 @@
 #include <random>
 #include <string>
 
-#include "Cas.h"
-#include "ObrazovkaX11.h"
+#include "Clock.h"
+#include "X11Screen.h"
 #ifdef ZORVAN_BENCH_WAYLAND
-#include "ObrazovkaMutter.h"
+#include "MutterScreen.h"
 #endif
-#include "Ridic.h"
-#include "Volby.h"
-#include "Zprava.h"
+#include "Driver.h"
+#include "Options.h"
+#include "Report.h"
 
 using namespace zorvan::bench;
 
@@ -35,7 +36,7 @@ void RemoveWorkdir(const Options& o) {
     std::fprintf(stderr, "could not remove %s\n", o.workdir.c_str());
 }
 
-int Soak(const Options& o, TDriver& drv) {
+int Soak(const Options& o, Driver& drv) {
   std::fprintf(stderr, "zorvan: soak of %.0f s at %d ms...\n", o.soak_seconds, o.soak_interval);
   SoakRun sr;
   const Run r = drv.Soak(sr);
@@ -46,7 +47,7 @@ int Soak(const Options& o, TDriver& drv) {
 
 // The floor, Zorvan's start-ups, then Zorvan at 750 ms and at the fast interval; false when a
 // run failed.
-bool Runs(const Options& o, TDriver& drv, TSada& s) {
+bool Runs(const Options& o, Driver& drv, RunSet& s) {
   bool failed = false;
   auto report_fail = [&](const Run& r) {
     if (r.skipped) {
@@ -87,7 +88,7 @@ bool Runs(const Options& o, TDriver& drv, TSada& s) {
 }
 
 // Every hit's error, for the plot: one line per hit, named by platform and run.
-void WriteTrials(const Options& o, const TSada& s) {
+void WriteTrials(const Options& o, const RunSet& s) {
   std::ofstream f(o.trials);
   if (!f) Die("cannot write " + o.trials);
   const std::string label = !o.label.empty() ? o.label : o.wayland ? "wayland" : "x11";
@@ -110,28 +111,28 @@ int main(int argc, char** argv) {
     if (o.zorvan.empty()) Die("--soak needs --zorvan");
     if (o.poll_given) o.soak_poll_us = o.poll_us;
   }
-  TSada s;
+  RunSet s;
   getloadavg(s.load0, 3);
-  std::unique_ptr<TX11> x;
+  std::unique_ptr<X11Screen> x;
 #ifdef ZORVAN_BENCH_WAYLAND
-  std::unique_ptr<TMutter> m;
+  std::unique_ptr<MutterScreen> m;
 #endif
-  TObrazovka* screen = nullptr;
-  TVstup* input = nullptr;
+  Camera* screen = nullptr;
+  Input* input = nullptr;
   if (o.wayland) {
 #ifdef ZORVAN_BENCH_WAYLAND
-    m = std::make_unique<TMutter>();
+    m = std::make_unique<MutterScreen>();
     screen = m.get();
     input = m.get();
 #else
     Die("built without the Wayland bench (libpipewire-0.3-dev, libglib2.0-dev)");
 #endif
   } else {
-    x = std::make_unique<TX11>();
+    x = std::make_unique<X11Screen>();
     screen = x.get();
     input = x.get();
   }
-  TDriver drv(*screen, *input, o, rng);
+  Driver drv(*screen, *input, o, rng);
   if (o.soak_seconds > 0) return Soak(o, drv);
   const bool ok = Runs(o, drv, s);
   getloadavg(s.load1, 3);

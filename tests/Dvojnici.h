@@ -50,7 +50,8 @@ class TRucniHodiny final : public THodiny {
   }
 };
 
-class TZaznam final : public TOkno {
+// The window and the desktop services on one list, so that the order between them is tested.
+class TZaznam final : public TOkno, public TSluzby {
  public:
   QStringList Deje;
   bool FUkladat = false;
@@ -87,7 +88,6 @@ class TZaznam final : public TOkno {
   void IntervalCasovace(std::uint32_t ms) override {
     Deje << QStringLiteral("Interval=%1").arg(ms);
   }
-  void KlavesovyFiltr(bool p) override { Deje << (p ? "Filtr+" : "Filtr-"); }
   bool Ukladat() override {
     Deje << "Ukladat?";
     return FUkladat;
@@ -100,8 +100,8 @@ class TZaznam final : public TOkno {
     Deje << "Soubor?";
     return FSoubor;
   }
-  void ZpravaChyby(std::u16string_view t, std::u16string_view c, unsigned f) override {
-    Deje << QStringLiteral("Zprava=%1|%2|%3").arg(Q(t), Q(c)).arg(f);
+  void ZpravaChyby(std::u16string_view t, std::u16string_view c) override {
+    Deje << QStringLiteral("Zprava=%1|%2").arg(Q(t), Q(c));
   }
 };
 
@@ -114,7 +114,7 @@ struct TStul {
   explicit TStul(std::initializer_list<std::int32_t> tahy) {
     Gen.Pridej(tahy);
     Hodiny.Deje = &Okno.Deje;
-    M = std::make_unique<TMereni>(Okno, Gen, Hodiny);
+    M = std::make_unique<TMereni>(Okno, Okno, Gen, Hodiny);
     Okno.Vezmi();
   }
 };

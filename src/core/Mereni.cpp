@@ -3,14 +3,14 @@
 
 namespace zorvan {
 
-TMereni::TMereni(TOkno& okno, TGenerator& generator, THodiny& hodiny)
-    : FOkno(okno), FGenerator(generator), FHodiny(hodiny) {
+TMereni::TMereni(TOkno& okno, TSluzby& sluzby, TGenerator& generator, THodiny& hodiny)
+    : FOkno(okno), FSluzby(sluzby), FGenerator(generator), FHodiny(hodiny) {
   for (int i = 0; i < 3; ++i) {
     FHody[i] = Hod();
     FOkno.UkazKostku(i, FHody[i]);
   }
   FTiky = 0;
-  FOkno.Casovac(false);
+  FSluzby.Casovac(false);
   SetInterval(VychoziInterval);
   VymazPopisky();
   FKlavesa = VychoziKlavesa;
@@ -30,7 +30,7 @@ void TMereni::NovaMez() {
 
 void TMereni::SetInterval(std::uint32_t v) {
   FInterval = v;
-  FOkno.IntervalCasovace(v);
+  FSluzby.IntervalCasovace(v);
   NovaMez();
 }
 
@@ -50,11 +50,11 @@ void TMereni::Tik() {
   } while (FHody == naObrazovce);
   if (vynucena) NovaMez();
   for (int i = 0; i < 3; ++i) FOkno.UkazKostku(i, FHody[i]);
-  FOkno.Vykresli();
+  FSluzby.Vykresli();
   FCasZobrazeni = FHodiny.GetTickCount();
   FZmereno = false;
   if (FHody[0] == FHody[1] && FHody[1] == FHody[2]) {
-    FOkno.Casovac(false);
+    FSluzby.Casovac(false);
     FTiky = 0;
   }
 }
@@ -63,7 +63,7 @@ void TMereni::StartClick() {
   // The box is disabled until the measurement ends, so its tick now decides every use.
   FUkladat = FOkno.Ukladat();
   if (FUkladat && !FVysledky.Otevri(FOkno.Soubor())) {
-    FOkno.ZpravaChyby(u"Soubor nelze otevřít.", u"Chyba při otevírání souboru", 0);
+    FOkno.ZpravaChyby(u"Soubor nelze otevřít.", u"Chyba při otevírání souboru");
     FOkno.OdskrtniUkladat();
     FUkladat = false;
   }
@@ -79,8 +79,8 @@ void TMereni::StartClick() {
   FOkno.NastavBarvuTrefy(clWhite);
   FOkno.NastavTrefu(u"");
   Tik();
-  FOkno.KlavesovyFiltr(true);
-  FOkno.Casovac(true);
+  FBezi = true;
+  FSluzby.Casovac(true);
 }
 
 void TMereni::UkazCas(TPopisek popisek, std::uint32_t cas) {
@@ -102,7 +102,7 @@ void TMereni::Zobrazeno(std::uint32_t cas) {
 }
 
 void TMereni::TrojiceClick(TRazitko razitko) {
-  FOkno.Casovac(false);
+  FSluzby.Casovac(false);
   std::uint32_t konec = FHodiny.GetTickCount();
   // The event's own stamp leaves out its wait in the program's queue. An event from before
   // the throw on show was shown answered an earlier one; the tick measures it, as ever.
@@ -138,7 +138,7 @@ void TMereni::TrojiceClick(TRazitko razitko) {
   UkazPocet(TPopisek::PocUsp, FPocUsp);
   UkazPocet(TPopisek::PocNeusp, FPocNeusp);
   const bool zapsano = !FUkladat || FVysledky.Pokus(trefa, t);
-  FOkno.Casovac(true);
+  FSluzby.Casovac(true);
   // Told at once, yet after every step of the confirmation: the box waits in a nested event
   // loop, where the dice go on.
   if (!zapsano) HlasChybuZapisu();
@@ -148,17 +148,16 @@ void TMereni::HlasChybuZapisu() {
   // Once a measurement; set first, so that nothing during the box can show a second.
   if (FChybaHlasena) return;
   FChybaHlasena = true;
-  FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.", u"Chyba při zápisu souboru",
-                    0);
+  FOkno.ZpravaChyby(u"Výsledky se nepodařilo celé zapsat do souboru.", u"Chyba při zápisu souboru");
 }
 
 void TMereni::FormKeyPress(char16_t Key, TRazitko razitko) {
-  if (Key == FKlavesa) TrojiceClick(razitko);
+  if (FBezi && Key == FKlavesa) TrojiceClick(razitko);
 }
 
 void TMereni::StopClick() {
-  FOkno.Casovac(false);
-  FOkno.KlavesovyFiltr(false);
+  FSluzby.Casovac(false);
+  FBezi = false;
   FOkno.Povol(TOvladac::Start, true);
   FOkno.Povol(TOvladac::Trojice, false);
   FOkno.Povol(TOvladac::Stop, false);

@@ -29,20 +29,23 @@ class TOkno {
   virtual void Povol(TOvladac ovladac, bool povolen) = 0;
   // Die i (0 left to 2 right) shows face index `tvar` (0 to 5).
   virtual void UkazKostku(int i, int tvar) = 0;
+  virtual bool Ukladat() = 0;
+  virtual void OdskrtniUkladat() = 0;
+  virtual std::u16string Soubor() = 0;
+  virtual void ZpravaChyby(std::u16string_view text, std::u16string_view titulek) = 0;
+};
+
+// What a measurement needs of the desktop it runs on.
+class TSluzby {
+ public:
+  virtual ~TSluzby() = default;
   // Puts the faces given since the last call on the screen before it returns, as far as the
-  // platform lets it. Where the compositor tells when the frame was presented, the window later
+  // platform lets it. Where the compositor tells when the frame was shown, the desktop later
   // hands that time to TMereni::Zobrazeno.
   virtual void Vykresli() = 0;
   // On from off waits one full interval; on while on, or off while off, changes nothing.
   virtual void Casovac(bool zapnuty) = 0;
   virtual void IntervalCasovace(std::uint32_t ms) = 0;
-  // Key presses reach FormKeyPress while attached.
-  virtual void KlavesovyFiltr(bool pripojen) = 0;
-  virtual bool Ukladat() = 0;
-  virtual void OdskrtniUkladat() = 0;
-  virtual std::u16string Soubor() = 0;
-  virtual void ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
-                           unsigned priznaky) = 0;
 };
 
 class TMereni {
@@ -51,12 +54,13 @@ class TMereni {
   static constexpr char16_t VychoziKlavesa = u'p';
 
   // Shows the first three faces and sets the defaults; the measurement then stands idle.
-  TMereni(TOkno& okno, TGenerator& generator, THodiny& hodiny);
+  TMereni(TOkno& okno, TSluzby& sluzby, TGenerator& generator, THodiny& hodiny);
 
   void StartClick();
   void Tik();
   // `razitko`: the time the input event was stamped with, where the platform gives one.
   void TrojiceClick(TRazitko razitko = std::nullopt);
+  // Every character typed into the window; only a measurement under way takes the confirm key.
   void FormKeyPress(char16_t Key, TRazitko razitko = std::nullopt);
   // The compositor's word on when the throw on show reached the screen, on the tick clock.
   void Zobrazeno(std::uint32_t cas);
@@ -70,7 +74,6 @@ class TMereni {
   std::uint32_t GetInterval() const { return FInterval; }
   void SetKlavesa(char16_t k) { FKlavesa = k; }
   char16_t GetKlavesa() const { return FKlavesa; }
-  void NovaMez();
 
   // For the window and the tests: the state as it stands.
   const std::array<std::int32_t, 3>& Hody() const { return FHody; }
@@ -85,12 +88,14 @@ class TMereni {
 
  private:
   std::int32_t Hod() { return FGenerator.Lrand() % 6; }
+  void NovaMez();
   void UkazCas(TPopisek popisek, std::uint32_t cas);
   void UkazPocet(TPopisek popisek, std::uint32_t pocet);
   void VymazPopisky();
   void HlasChybuZapisu();
 
   TOkno& FOkno;
+  TSluzby& FSluzby;
   TGenerator& FGenerator;
   THodiny& FHodiny;
 
@@ -107,6 +112,7 @@ class TMereni {
   std::uint32_t FPocUsp = 0;
   std::uint32_t FPocNeusp = 0;
   bool FPrvni = false;
+  bool FBezi = false;  // from "Nové měření" to "Konec měření"
   TTextBuf FText{};
   TVysledky FVysledky;
   bool FUkladat = false;       // "Ukládat výsledky" as it stood at the start

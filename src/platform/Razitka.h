@@ -26,10 +26,6 @@ std::optional<TSouhra> CtiSouhru(clockid_t hodiny);
 // `cas` ns on clock `hodiny` (as wp_presentation names it) in ns on CLOCK_MONOTONIC, with `ted`
 // relating the two clocks; `ted` is not needed for CLOCK_MONOTONIC itself.
 std::int64_t NaMonotonni(std::int64_t cas, clockid_t hodiny, const TSouhra& ted);
-// The same as a tick time.
-inline std::uint32_t NaTiky(std::int64_t cas, clockid_t hodiny, const TSouhra& ted) {
-  return TikyZNs(NaMonotonni(cas, hodiny, ted));
-}
 
 // An input event's own time as its server stamped it, when it has one.
 using TRazitko = std::optional<std::uint64_t>;

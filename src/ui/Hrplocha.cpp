@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Hrplocha.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,10 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 #include "Casovac.h"
 #include "Geometrie.h"
@@ -22,10 +17,10 @@
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
-#include "Prezentace.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
 #include "Umisteni.h"
+#include "Zobrazovani.h"
 #include "ui_Hrplocha.h"
 
 namespace zorvan {
@@ -67,10 +62,6 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
     FObrazky[i] = obrazek;
   }
 
-  // Owned here and freed explicitly in the destructor, so no Qt parent.
-  FCasovac = std::make_unique<TCasovac>();
-  connect(FCasovac.get(), &TCasovac::OnTimer, this, [this] { Chran([this] { Tik(); }); });
-
   const auto spoj = [this](auto* zdroj, auto signal, void (TPlocha::*obsluha)()) {
     connect(zdroj, signal, this,
             [this, obsluha] { Chran([this, obsluha] { (this->*obsluha)(); }); });
@@ -85,19 +76,16 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   spoj(ui.Nastaveniklavesy1, &QAction::triggered, &TPlocha::Nastaveniklavesy1Click);
   spoj(ui.Oprogramu1, &QAction::triggered, &TPlocha::Oprogramu1Click);
 
-  // The offscreen platform answers for X11 too, without a connection.
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-      FSpojeniX = x11->connection();
-  FPrezentace = TPrezentace::Vytvor(
-      [this](const TSnimek& snimek) { Chran([&] { FMereni->Zobrazeno(TikyZNs(snimek.Cas)); }); });
-  // Throws then keep to the compositor's frames.
-  if (FPrezentace)
-    FPrezentace->Snimky([this](const TSnimek& snimek) {
-      if (snimek.Perioda > 0) FCasovac->Snimky(TMrizka{snimek.Cas, snimek.Perioda});
-    });
-
-  FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), generator, hodiny);
+  FZobrazovani = std::make_unique<TZobrazovani>(*ui.centralwidget, [this] {
+    return FObrazky[0]->geometry().united(FObrazky[2]->geometry());
+  });
+  FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), *FZobrazovani, generator, hodiny);
+  FZobrazovani->Pripoj([this] { Chran([this] { Tik(); }); },
+                       [this](std::uint32_t cas) { Chran([&] { FMereni->Zobrazeno(cas); }); });
+  // For the program's life: the measurement itself takes the confirm key only while it runs.
+  FKlavesnice.PripojNahled(this, [this](char16_t k, TRazitko razitko) {
+    Chran([&] { FMereni->FormKeyPress(k, razitko); });
+  });
 
   // The client area lies below the menu bar.
   resize(kSirkaKlienta, kVyskaKlienta + menuBar()->sizeHint().height());
@@ -106,8 +94,10 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
 
 TPlocha::~TPlocha() {
   FKlavesnice.OdpojNahled();
-  FCasovac->SetEnabled(false);
-  FCasovac.reset();
+}
+
+const TCasovac& TPlocha::Casovac() const {
+  return FZobrazovani->Casovac();
 }
 
 void TPlocha::Tik() {
@@ -228,38 +218,13 @@ void TPlocha::Povol(TOvladac ovladac, bool povolen) {
   // land there; the window itself takes it instead, as nothing then receives them.
   if (!povolen && w == focusWidget()) ui.centralwidget->setFocus();
   w->setEnabled(povolen);
+  // While "Konec měření" can be pressed, a confirm key typed through a dead key or an input
+  // method must reach the measurement wherever the focus is.
+  if (ovladac == TOvladac::Stop) FKlavesnice.VstupniMetody(povolen);
 }
 
 void TPlocha::UkazKostku(int i, int tvar) {
   FObrazky[i]->SetPicture(FKostky[tvar]);
-}
-
-void TPlocha::Vykresli() {
-  // Paint now rather than when the event loop next runs, and make sure the display server
-  // holds the pixels, so that the onset time taken next is when the faces became visible. A
-  // compositor shows them at its next frame and, where it can, tells when: that time then
-  // stands for the onset.
-  const QRect oblast = FObrazky[0]->geometry().united(FObrazky[2]->geometry());
-  if (FPrezentace) FPrezentace->Pozadej(windowHandle());
-  FUi->centralwidget->repaint(oblast);
-  if (FPrezentace) FPrezentace->Odesli();
-  if (FSpojeniX)
-    std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
-}
-
-void TPlocha::Casovac(bool zapnuty) {
-  FCasovac->SetEnabled(zapnuty);
-}
-void TPlocha::IntervalCasovace(std::uint32_t ms) {
-  FCasovac->SetInterval(ms);
-}
-
-void TPlocha::KlavesovyFiltr(bool pripojen) {
-  if (pripojen)
-    FKlavesnice.PripojNahled(
-        this, [this](char16_t k, TRazitko razitko) { FMereni->FormKeyPress(k, razitko); });
-  else
-    FKlavesnice.OdpojNahled();
 }
 
 bool TPlocha::Ukladat() {
@@ -272,9 +237,8 @@ std::u16string TPlocha::Soubor() {
   return U(FUi->Soubor->text());
 }
 
-void TPlocha::ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
-                          unsigned priznaky) {
-  MessageBox(this, text, titulek, priznaky);
+void TPlocha::ZpravaChyby(std::u16string_view text, std::u16string_view titulek) {
+  MessageBox(this, text, titulek, 0);
 }
 
 }  // namespace zorvan

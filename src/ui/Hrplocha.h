@@ -12,7 +12,6 @@
 #include "Mereni.h"
 
 class QLabel;
-struct xcb_connection_t;
 
 namespace Ui {
 class Plocha;
@@ -23,8 +22,8 @@ namespace zorvan {
 class TCasovac;
 class TImage;
 class TKlavesnice;
-class TPrezentace;
 class TRazitkoKliku;
+class TZobrazovani;
 
 class TPlocha : public QMainWindow, private TOkno {
   Q_OBJECT
@@ -34,7 +33,7 @@ class TPlocha : public QMainWindow, private TOkno {
   ~TPlocha() override;
 
   TMereni& Mereni() { return *FMereni; }
-  const TCasovac& Casovac() const { return *FCasovac; }
+  const TCasovac& Casovac() const;
 
   // Handlers, named after their control and event.
   void TrojiceClick();
@@ -61,26 +60,19 @@ class TPlocha : public QMainWindow, private TOkno {
   void NastavBarvuTrefy(TColor barva) override;
   void Povol(TOvladac ovladac, bool povolen) override;
   void UkazKostku(int i, int tvar) override;
-  void Vykresli() override;
-  void Casovac(bool zapnuty) override;
-  void IntervalCasovace(std::uint32_t ms) override;
-  void KlavesovyFiltr(bool pripojen) override;
   bool Ukladat() override;
   void OdskrtniUkladat() override;
   std::u16string Soubor() override;
-  void ZpravaChyby(std::u16string_view text, std::u16string_view titulek,
-                   unsigned priznaky) override;
+  void ZpravaChyby(std::u16string_view text, std::u16string_view titulek) override;
 
   std::unique_ptr<Ui::Plocha> FUi;
   // The six faces, drawn once as the screen shows them; a throw only hands one over.
   std::array<QPixmap, 6> FKostky;
   std::array<TImage*, 3> FObrazky{};
-  std::unique_ptr<TCasovac> FCasovac;
   TKlavesnice& FKlavesnice;
   TRazitkoKliku* FRazitkoKliku = nullptr;  // owned by Trojice
   bool FVycentrovano = false;
-  xcb_connection_t* FSpojeniX = nullptr;
-  std::unique_ptr<TPrezentace> FPrezentace;  // on Wayland only
+  std::unique_ptr<TZobrazovani> FZobrazovani;
   std::unique_ptr<TMereni> FMereni;
 };
 

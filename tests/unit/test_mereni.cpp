@@ -73,7 +73,7 @@ class TestMereni : public QObject {
     TSkript gen;
     TRucniHodiny hodiny;
     gen.Pridej({8, 13, 20, 77});
-    TMereni m(okno, gen, hodiny);
+    TMereni m(okno, okno, gen, hodiny);
     QCOMPARE_KROKY(okno.Deje,
                    (TKroky{{"Kostka0=2"},
                            {"Kostka1=1"},
@@ -93,7 +93,7 @@ class TestMereni : public QObject {
     TStul s{0, 0, 0, 5};
     s.Gen.Pridej({7, 8, 9});
     s.M->StartClick();
-    QCOMPARE_KROKY(s.Okno.Vezmi(), (kZacatek + Hod(1, 2, 3) + TKroky{{"Filtr+"}, {"Casovac+"}}));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), (kZacatek + Hod(1, 2, 3) + TKroky{{"Casovac+"}}));
     QCOMPARE(s.M->Tiky(), 1u);
     QCOMPARE(s.M->CasZobrazeni(), 1000u);
   }
@@ -103,8 +103,7 @@ class TestMereni : public QObject {
     TStul s{0, 0, 0, 1};
     s.Gen.Pridej({3, 20});
     s.M->StartClick();
-    QCOMPARE_KROKY(s.Okno.Vezmi(),
-                   (kZacatek + Hod(3, 3, 3) + TKroky{{"Casovac-"}, {"Filtr+"}, {"Casovac+"}}));
+    QCOMPARE_KROKY(s.Okno.Vezmi(), (kZacatek + Hod(3, 3, 3) + TKroky{{"Casovac-"}, {"Casovac+"}}));
     QCOMPARE(s.M->Tiky(), 0u);
     QCOMPARE(s.M->Mez(), 20u);
   }
@@ -378,7 +377,7 @@ class TestMereni : public QObject {
     const auto zobrazeno = [&] {
       if (hodiny < 0) return;
       const std::int64_t mono = std::int64_t(tik) * 1000000 + 300000;
-      s.M->Zobrazeno(NaTiky(ns, hodiny, TSouhra{mono, mono + posun, mono}));
+      s.M->Zobrazeno(TikyZNs(NaMonotonni(ns, hodiny, TSouhra{mono, mono + posun, mono})));
     };
     if (predPotvrzenim) zobrazeno();
     s.Hodiny.Ted = konec;
@@ -424,16 +423,30 @@ class TestMereni : public QObject {
     QTEST(s.M->PocNeusp() == 1, "potvrdi");
   }
 
+  // The key handler stays attached for the program's life: before the first start and after a
+  // stop the confirm key does nothing at all.
+  void klavesaMimoMereni() {
+    TStul s{0, 1, 2, 5};
+    s.M->FormKeyPress(u'p');
+    QCOMPARE(s.Okno.Vezmi(), QStringList{});
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.M->StopClick();
+    s.Okno.Vezmi();
+    s.M->FormKeyPress(u'p', 1234);
+    QCOMPARE(s.Okno.Vezmi(), QStringList{});
+    QCOMPARE(s.M->PocNeusp(), 0u);
+  }
+
   void stop() {
     TStul s{0, 1, 2, 5};
     s.Gen.Pridej({1, 2, 3});
     s.M->StartClick();
     s.Okno.Vezmi();
     s.M->StopClick();
-    QCOMPARE_KROKY(s.Okno.Vezmi(), (TKroky{{"Casovac-"},
-                                           {"Filtr-"},
-                                           {"Start+", "Trojice-", "Stop-"},
-                                           {"Ukladat+", "Nastaveni1+"}}));
+    QCOMPARE_KROKY(
+        s.Okno.Vezmi(),
+        (TKroky{{"Casovac-"}, {"Start+", "Trojice-", "Stop-"}, {"Ukladat+", "Nastaveni1+"}}));
   }
 };
 

@@ -68,7 +68,7 @@ class TestPlatform : public QObject {
     TSystemoveHodiny tiky;
     const auto souhra = CtiSouhru(hodiny);
     QVERIFY(souhra);
-    const std::uint32_t t = NaTiky(souhra->Cizi, hodiny, *souhra);
+    const std::uint32_t t = TikyZNs(NaMonotonni(souhra->Cizi, hodiny, *souhra));
     QVERIFY2(tiky.GetTickCount() - t <= 2u, qPrintable(QString::number(tiky.GetTickCount() - t)));
   }
 

@@ -195,7 +195,7 @@ class TestVysledky : public QObject {
     s.M->StartClick();
     const QStringList d = s.Okno.Vezmi();
     QCOMPARE(d.mid(0, 5), (QStringList{"Ukladat?", "Soubor?",
-                                       "Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0",
+                                       "Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru",
                                        "Odskrtni", "Ukladat-"}));
     QVERIFY(d.endsWith("Casovac+"));
     s.M->TrojiceClick();
@@ -221,7 +221,7 @@ class TestVysledky : public QObject {
     s.Okno.FSoubor = U(cesta);
     s.Gen.Pridej({1, 2, 3});
     s.M->StartClick();
-    QVERIFY(s.Okno.Vezmi().contains("Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru|0"));
+    QVERIFY(s.Okno.Vezmi().contains("Zprava=Soubor nelze otevřít.|Chyba při otevírání souboru"));
     QVERIFY(!s.Okno.FUkladat);
     s.M->TrojiceClick();
     s.M->StopClick();
@@ -246,7 +246,7 @@ class TestVysledky : public QObject {
     s.M->StartClick();
     s.Okno.Vezmi();
     const QString chyba =
-        "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru|0";
+        "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru";
     {
       const TMezSouboru plno(16 + 5);
       s.Hodiny.Ted += 7;
@@ -292,9 +292,9 @@ class TestVysledky : public QObject {
     const TMezSouboru plno(16 + 20);
     s.M->StopClick();
     QCOMPARE(s.Okno.Vezmi(),
-             (QStringList{"Casovac-", "Filtr-", "Start+", "Trojice-", "Stop-",
+             (QStringList{"Casovac-", "Start+", "Trojice-", "Stop-",
                           "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při "
-                          "zápisu souboru|0",
+                          "zápisu souboru",
                           "Ukladat+", "Nastaveni1+"}));
     QCOMPARE(Obsah(Cesta("souhrn.txt")), QByteArray("Netrefil:\t7 ms\r\n"));
   }
