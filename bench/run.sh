@@ -111,7 +111,7 @@ fi
 if [ $wayland = 1 ]; then
   # mutter cannot set a window's interval dialog apart from its main window from outside, so
   # only the 750 ms run is driven there.
-  session=("$root/bench/wayland-session.sh" --keep-logs "$tmp/session")
+  session=("$root/scripts/session/wayland.sh" --keep-logs "$tmp/session")
   args_for "$floor_wl" "$zorvan"
   drive "$base-wayland.csv" wayland "${session[@]}" -- --wayland --fast-triples 0 "${args[@]}"
   if [ -n "$before" ] && [ $mode != smoke ]; then

@@ -6,15 +6,20 @@
 # Usage: e2e_wayland.sh ZORVAN
 set -euo pipefail
 zorvan=$(realpath "$1")
-klavesnice="/usr/bin/python3 $(realpath "$(dirname "$0")")/mutter_klavesnice.py"
+here=$(realpath "$(dirname "$0")")
+# A session of our own (runtime folder, session bus, compositor), shared with the bench.
+if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
+  exec "$here/../../scripts/session/wayland.sh" "$0" "$@"
+fi
+klavesnice="/usr/bin/python3 $here/mutter_klavesnice.py"
 work=$(mktemp -d)
-bpid="" mpid="" zpid=""
-trap 'kill $zpid $mpid $bpid 2>/dev/null || true; rm -rf "$work"' EXIT
+zpid=""
+trap 'kill $zpid 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
-  for f in mutter zorvan; do
-    echo "--- $f.log"
-    grep -v '^\[' "$work/$f.log" 2>/dev/null | tail -20 || true
+  for f in "$ZORVAN_SESSION_LOGS/mutter.log" "$work/zorvan.log"; do
+    echo "--- $f"
+    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
   done
   exit 1
 }
@@ -26,20 +31,7 @@ wait_for() {  # seconds, test...
     sleep 0.05
   done
 }
-
-# A session of our own: runtime folder, session bus, compositor socket.
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
-bpid=$!
-wait_for 10 test -s "$work/bus" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
-socket=zorvan-e2e-$$
-mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024@60 \
-  --wayland-display="$socket" >"$work/mutter.log" 2>&1 &
-mpid=$!
-wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "mutter did not start"
+socket=$WAYLAND_DISPLAY
 
 # Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
 # stacks to tell them by their library (tests/lsan.supp).

@@ -3,9 +3,11 @@
 # Runs a command inside a private GNOME compositor session: its own XDG_RUNTIME_DIR, session
 # bus, PipeWire with WirePlumber, and mutter headless with one 1280x1024 monitor at 60 Hz.
 # Nothing of the caller's desktop is touched, and everything started here ends with it.
-#   bench/wayland-session.sh [--keep-logs DIR] COMMAND [ARG...]
-# The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS; its exit
-# status is the script's. Logs of the session go to DIR when given.
+#   scripts/session/wayland.sh [--keep-logs DIR] COMMAND [ARG...]
+# The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS, and
+# ZORVAN_SESSION_LOGS, the folder of the session's logs while it runs; its exit status is the
+# script's. Logs of the session go to DIR when given. The tests and the bench both start their
+# compositor here.
 set -euo pipefail
 logs=
 if [ "${1:-}" = --keep-logs ]; then
@@ -86,6 +88,7 @@ wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "mutter did not 
 wait_for 20 has_name org.gnome.Mutter.ScreenCast || fail "mutter's screen cast is not on the bus"
 wait_for 20 has_name org.gnome.Mutter.RemoteDesktop || fail "mutter's remote desktop is not on the bus"
 
+export ZORVAN_SESSION_LOGS=$tmp
 set +e
 "$@"
 status=$?
