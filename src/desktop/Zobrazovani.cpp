@@ -76,7 +76,7 @@ void TZobrazovani::Zacatek(TCesta odkud, std::int64_t ns) {
   if (odkud != FCesta) return;
   const std::uint32_t tik = TikyZNs(ns);
   if (FZaznam)
-    std::fprintf(stderr, "zorvan: onset %s %+d ms\n", NazevCesty(odkud),
+    std::fprintf(stderr, "zorvan: onset %u %s %+d ms\n", FHod, NazevCesty(odkud),
                  static_cast<int>(static_cast<std::int32_t>(tik - FTikPrekresleni)));
   if (FZobrazeno) FZobrazeno(tik);
 }
@@ -102,7 +102,10 @@ void TZobrazovani::Vykresli() {
   } else if (FSpojeniX) {
     std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
   }
-  if (FZaznam) FTikPrekresleni = TSystemoveHodiny{}.GetTickCount();
+  if (FZaznam) {
+    FTikPrekresleni = TSystemoveHodiny{}.GetTickCount();
+    std::fprintf(stderr, "zorvan: throw %u %s\n", ++FHod, NazevCesty(FCesta));
+  }
 }
 
 void TZobrazovani::Casovac(bool zapnuty) {

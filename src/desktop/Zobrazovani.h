@@ -56,6 +56,7 @@ class TZobrazovani final : public TSluzby {
   bool FCestaZnama = false;
   bool FZaznam = false;  // ZORVAN_ZACATKY: every onset and its route on stderr
   std::uint32_t FTikPrekresleni = 0;
+  unsigned FHod = 0;
 
   void VyberCestu();
   void Zacatek(TCesta odkud, std::int64_t ns);
