@@ -8,7 +8,7 @@ what=${1:-test}
 
 run_pkgs=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-damage0-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-damage0-dev libxcb-randr0-dev
   fonts-liberation qt6-wayland qt6-translations-l10n
   libwayland-client0 libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
   libx11-data

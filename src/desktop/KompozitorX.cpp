@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <xcb/randr.h>
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
@@ -28,6 +29,27 @@ bool MaRozsireni(xcb_connection_t* c, const char* jmeno) {
   return r && r->present;
 }
 
+// Xwayland names its outputs XWAYLAND0, XWAYLAND1, ...; newer ones also have an extension.
+bool JeXwayland(xcb_connection_t* c, xcb_window_t koren) {
+  if (MaRozsireni(c, "XWAYLAND")) return true;
+  if (!MaRozsireni(c, "RANDR")) return false;
+  TOdpoved<xcb_randr_get_screen_resources_current_reply_t> zdroje(
+      xcb_randr_get_screen_resources_current_reply(
+          c, xcb_randr_get_screen_resources_current(c, koren), nullptr));
+  if (!zdroje) return false;
+  const xcb_randr_output_t* vystupy = xcb_randr_get_screen_resources_current_outputs(zdroje.get());
+  const int n = xcb_randr_get_screen_resources_current_outputs_length(zdroje.get());
+  for (int i = 0; i < n; ++i) {
+    TOdpoved<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+        c, xcb_randr_get_output_info(c, vystupy[i], zdroje->config_timestamp), nullptr));
+    if (!info) continue;
+    const auto* jmeno = reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get()));
+    const int delka = xcb_randr_get_output_info_name_length(info.get());
+    if (delka >= 8 && std::strncmp(jmeno, "XWAYLAND", 8) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TKompozitorX::TKompozitorX(xcb_connection_t* spojeni) : FSpojeni(spojeni) {
@@ -40,8 +62,7 @@ TKompozitorX::TKompozitorX(xcb_connection_t* spojeni) : FSpojeni(spojeni) {
   FKoren = obrazovky.data->root;
   FVyber = Atom(("_NET_WM_CM_S" + std::to_string(cislo)).c_str());
   FPodporovane = Atom("_NET_SUPPORTED");
-  // Xwayland announces itself by an extension of its own.
-  FXwayland = MaRozsireni(FSpojeni, "XWAYLAND");
+  FXwayland = JeXwayland(FSpojeni, FKoren);
   FPoskozeni = MaRozsireni(FSpojeni, "DAMAGE");
   FSynchronizace = MaRozsireni(FSpojeni, "SYNC");
   if (const auto* xfixes = xcb_get_extension_data(FSpojeni, &xcb_xfixes_id);
@@ -72,9 +93,11 @@ xcb_atom_t TKompozitorX::Atom(const char* jmeno) {
 
 QByteArray TKompozitorX::NazevOkna(xcb_window_t okno) {
   const xcb_atom_t nazev = Atom("_NET_WM_NAME");
+  xcb_generic_error_t* chyba = nullptr;
   TOdpoved<xcb_get_property_reply_t> r(xcb_get_property_reply(
       FSpojeni, xcb_get_property(FSpojeni, 0, okno, nazev, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-      nullptr));
+      &chyba));
+  std::free(chyba);
   if (!r || r->format != 8) return {};
   return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
                     xcb_get_property_value_length(r.get()));
@@ -86,17 +109,24 @@ void TKompozitorX::Zjisti() {
   FBezi = vlastnik && vlastnik->owner != XCB_WINDOW_NONE;
   FNazev.clear();
   if (FBezi) FNazev = NazevOkna(vlastnik->owner);
-  // mutter names its selection window nothing: the window manager's check window names it.
-  if (FBezi && FNazev.isEmpty()) {
+  // The window manager's check window, when it is alive (its own property names itself):
+  // a window manager that has gone leaves its _NET_SUPPORTED behind.
+  xcb_window_t spravce = XCB_WINDOW_NONE;
+  const xcb_atom_t kontrola = Atom("_NET_SUPPORTING_WM_CHECK");
+  const auto okno = [&](xcb_window_t w) -> xcb_window_t {
+    // A window gone is an error to take here, not one for Qt to log.
+    xcb_generic_error_t* chyba = nullptr;
     TOdpoved<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        FSpojeni,
-        xcb_get_property(FSpojeni, 0, FKoren, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0,
-                         1),
-        nullptr));
-    if (r && xcb_get_property_value_length(r.get()) == 4)
-      FNazev = NazevOkna(*static_cast<xcb_window_t*>(xcb_get_property_value(r.get())));
-  }
+        FSpojeni, xcb_get_property(FSpojeni, 0, w, kontrola, XCB_ATOM_WINDOW, 0, 1), &chyba));
+    std::free(chyba);
+    if (!r || xcb_get_property_value_length(r.get()) != 4) return XCB_WINDOW_NONE;
+    return *static_cast<xcb_window_t*>(xcb_get_property_value(r.get()));
+  };
+  if (const xcb_window_t w = okno(FKoren); w != XCB_WINDOW_NONE && okno(w) == w) spravce = w;
+  // mutter names its selection window nothing: the window manager's check window names it.
+  if (FBezi && FNazev.isEmpty() && spravce != XCB_WINDOW_NONE) FNazev = NazevOkna(spravce);
   FSnimkyVykresleni = false;
+  if (spravce == XCB_WINDOW_NONE) return;
   const xcb_atom_t vykresleno = Atom("_NET_WM_FRAME_DRAWN");
   TOdpoved<xcb_get_property_reply_t> r(xcb_get_property_reply(
       FSpojeni, xcb_get_property(FSpojeni, 0, FKoren, FPodporovane, XCB_ATOM_ATOM, 0, 4096),
@@ -106,6 +136,13 @@ void TKompozitorX::Zjisti() {
     const int n = xcb_get_property_value_length(r.get()) / 4;
     for (int i = 0; i < n; ++i) FSnimkyVykresleni |= atomy[i] == vykresleno;
   }
+}
+
+void TKompozitorX::Popis(TProstredi& p) const {
+  p.Kompozitor = FBezi;
+  p.Xwayland = FXwayland;
+  p.SnimkyVykresleni = FSnimkyVykresleni && FSynchronizace;
+  p.Poskozeni = false;
 }
 
 bool TKompozitorX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) {

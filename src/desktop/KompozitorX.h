@@ -9,6 +9,8 @@
 
 #include <xcb/xcb.h>
 
+#include "Kompozice.h"
+
 namespace zorvan {
 
 class TKompozitorX final : public QObject, public QAbstractNativeEventFilter {
@@ -29,6 +31,8 @@ class TKompozitorX final : public QObject, public QAbstractNativeEventFilter {
   bool Poskozeni() const { return FPoskozeni; }
   bool Synchronizace() const { return FSynchronizace; }
   xcb_window_t Koren() const { return FKoren; }
+  // What this X11 desktop offers for the onset, into `p`.
+  void Popis(TProstredi& p) const;
 
   bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
 

@@ -59,12 +59,7 @@ void TZobrazovani::Pripoj(std::function<void()> tik, std::function<void(std::uin
 }
 
 void TZobrazovani::VyberCestu() {
-  if (FKompozitor) {
-    FProstredi.Kompozitor = FKompozitor->Bezi();
-    FProstredi.Xwayland = FKompozitor->Xwayland();
-    FProstredi.SnimkyVykresleni = FKompozitor->SnimkyVykresleni() && FSnimkyX;
-    FProstredi.Poskozeni = false;
-  }
+  if (FKompozitor) FKompozitor->Popis(FProstredi);
   const TCesta cesta = zorvan::VyberCestu(FProstredi);
   if (FZaznam && (cesta != FCesta || !FCestaZnama))
     std::fprintf(stderr, "zorvan: onset route %s\n", NazevCesty(cesta));
