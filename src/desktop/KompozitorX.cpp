@@ -142,7 +142,7 @@ void TKompozitorX::Popis(TProstredi& p) const {
   p.Kompozitor = FBezi;
   p.Xwayland = FXwayland;
   p.SnimkyVykresleni = FSnimkyVykresleni && FSynchronizace;
-  p.Poskozeni = false;
+  p.Poskozeni = FPoskozeni;
 }
 
 bool TKompozitorX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) {

@@ -12,6 +12,7 @@
 
 #include "Casovac.h"
 #include "KompozitorX.h"
+#include "PoskozeniX.h"
 #include "Prezentace.h"
 #include "Razitka.h"
 #include "SnimkyX.h"
@@ -40,6 +41,10 @@ TZobrazovani::TZobrazovani(QWidget& plocha, std::function<QRect()> oblast)
       FSnimkyX = std::make_unique<TSnimkyX>(FSpojeniX, *FPlocha.window(), [this](std::int64_t ns) {
         Zacatek(TCesta::Vykresleni, ns);
       });
+    if (FKompozitor->Poskozeni() && !FKompozitor->Xwayland())
+      FPoskozeniX = std::make_unique<TPoskozeniX>(
+          FSpojeniX, FKompozitor->Koren(), FPlocha,
+          [this](std::uint32_t tik) { Zacatek(TCesta::Pixely, std::int64_t{tik} * 1000000); });
   }
   VyberCestu();
   // Throws then keep to the compositor's frames.
@@ -83,8 +88,11 @@ void TZobrazovani::Vykresli() {
   // stands for the onset.
   if (FPrezentace) FPrezentace->Pozadej(FPlocha.window()->windowHandle());
   const bool snimky = FCesta == TCesta::Vykresleni;
+  const bool pixely = FCesta == TCesta::Pixely && FPoskozeniX;
+  const QRect oblast = FOblast();
   if (snimky) FSnimkyX->Pred();
-  FPlocha.repaint(FOblast());
+  if (pixely) FPoskozeniX->Pred(oblast);
+  FPlocha.repaint(oblast);
   if (FPrezentace) FPrezentace->Odesli();
   if (snimky) {
     // The compositor's answer is the onset: the server need not be waited for.
@@ -96,6 +104,15 @@ void TZobrazovani::Vykresli() {
     }
   } else if (FSpojeniX) {
     std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
+  }
+  if (pixely) {
+    // Watched for a few frames from now: the composited screen shows the throw, or the tick
+    // after the round trip stands.
+    FPoskozeniX->Po();
+    if (FPoskozeniX->Nenalezeno() >= 3) {
+      FProstredi.PixelyMlci = true;
+      VyberCestu();
+    }
   }
   if (FZaznam) {
     FTikPrekresleni = TSystemoveHodiny{}.GetTickCount();

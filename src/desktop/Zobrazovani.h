@@ -19,6 +19,7 @@ namespace zorvan {
 
 class TCasovac;
 class TKompozitorX;
+class TPoskozeniX;
 class TPrezentace;
 class TSnimkyX;
 
@@ -51,6 +52,7 @@ class TZobrazovani final : public TSluzby {
   std::unique_ptr<TPrezentace> FPrezentace;   // on Wayland only
   std::unique_ptr<TKompozitorX> FKompozitor;  // on X11 only
   std::unique_ptr<TSnimkyX> FSnimkyX;         // where the X server has SYNC
+  std::unique_ptr<TPoskozeniX> FPoskozeniX;   // where it has DAMAGE and shows its root
   TProstredi FProstredi;
   TCesta FCesta = TCesta::Obeh;
   bool FCestaZnama = false;
