@@ -11,6 +11,10 @@ e2e_init
 . "$root/scripts/session/compositors.sh"
 trap 'stop_compositors; kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
+# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
+# stacks to tell them by their library (tests/lsan.supp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+
 failures=0
 # One case: a label, the route expected, "true" or "late" for the verdict.
 check() {
