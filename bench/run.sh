@@ -4,11 +4,16 @@
 # headless): on each the floor client, then Zorvan, and prints the tables. Usage:
 #   bench/run.sh [--x11 | --wayland] [--zorvan BIN] [--before BIN] [--out CSV] [--long]
 #                [--smoke] [--bench BIN] [--floor BIN] [--floor-wayland BIN]
-#                [-- driver options, see zorvan-bench --help]
+#                [--stacks LIST] [-- driver options, see zorvan-bench --help]
 # --x11 or --wayland runs one of the two; --before BIN measures a second build of Zorvan right
 # after the first on each, for before-and-after figures from one sitting.
 # --long runs 200 triples in every run (Zorvan's own pace makes that about 50 minutes each);
 # --smoke drives the floor client for 5 triples only (used by CTest).
+# --stacks runs, after (or, with --stacks only, instead of) those two, the stacks where a
+# compositor paints the screen, each with the X11 floor client in the same sitting: a comma list
+# of mutter-x11, xfwm4, picom, picom-glx (Xvfb with GLX and that compositor, from
+# scripts/session/compositors.sh) and xwayland (Zorvan as an X11 client of the headless
+# mutter's Xwayland, read through its screen cast); their tables go to NAME-STACK.csv.
 # Out: X11's table in CSV, Wayland's beside it as NAME-wayland.csv, a --before build's as
 # NAME-before.csv and NAME-wayland-before.csv, every hit's reaction-time error in
 # NAME-trials.csv, and their plot in NAME.png (gnuplot).
@@ -24,6 +29,7 @@ mode=default
 x11=1
 wayland=1
 chosen=0
+stacks=
 extra=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -33,14 +39,17 @@ while [ $# -gt 0 ]; do
     --bench) bench=$2; shift 2 ;;
     --floor) floor=$2; shift 2 ;;
     --floor-wayland) floor_wl=$2; shift 2 ;;
-    --x11) x11=1; wayland=0; chosen=1; shift ;;
-    --wayland) x11=0; wayland=1; chosen=1; shift ;;
+    --x11) x11=1; [ $chosen = 1 ] || wayland=0; chosen=1; shift ;;
+    --wayland) wayland=1; [ $chosen = 1 ] || x11=0; chosen=1; shift ;;
+    --stacks) stacks=${2//,/ }; shift 2 ;;
     --long) mode=long; shift ;;
     --smoke) mode=smoke; shift ;;
     --) shift; extra=("$@"); break ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
+
+[ -n "$stacks" ] && [ $chosen = 0 ] && { x11=0; wayland=0; }
 
 # The soak sets a 1 ms interval through Zorvan's dialog, which the Wayland driver cannot find.
 for a in "${extra[@]}"; do
@@ -121,12 +130,35 @@ if [ $wayland = 1 ]; then
   fi
 fi
 
+# A --stacks run alone runs no bare stack.
+for st in $stacks; do
+  case $st in
+    mutter-x11 | xfwm4 | picom | picom-glx)
+      (
+        . "$root/scripts/session/compositors.sh"
+        start_xvfb_glx 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+        trap 'stop_compositors; kill $xpid 2>/dev/null || true' EXIT
+        start_compositor "${st%-x11}" >&2 || exit 1
+        args_for "$floor" "$zorvan"
+        drive "$base-$st.csv" "$st" -- "${args[@]}" --fast-triples 0
+      )
+      ;;
+    xwayland)
+      args_for "$floor" "$zorvan"
+      drive "$base-$st.csv" "$st" "$root/scripts/session/wayland.sh" --xwayland \
+        --keep-logs "$tmp/session-xwayland" -- --wayland --qt-platform xcb --fast-triples 0 \
+        "${args[@]}"
+      ;;
+    *) echo "run.sh: unknown stack $st" >&2; exit 2 ;;
+  esac
+done
+
 # Every hit's error in one file, and the picture of them.
 if ls "$tmp"/trials-*.csv >/dev/null 2>&1; then
   {
     echo "label,run,error_ms"
     for f in "$tmp"/trials-x11.csv "$tmp"/trials-x11-before.csv "$tmp"/trials-wayland.csv \
-      "$tmp"/trials-wayland-before.csv; do
+      "$tmp"/trials-wayland-before.csv $(for st in $stacks; do echo "$tmp/trials-$st.csv"; done); do
       [ -f "$f" ] && tail -n +2 "$f"
     done
   } >"$base-trials.csv"

@@ -8,7 +8,7 @@ what=${1:-test}
 
 run_pkgs=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-damage0-dev libxcb-randr0-dev
   fonts-liberation qt6-wayland qt6-translations-l10n
   libwayland-client0 libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
   libx11-data
@@ -20,7 +20,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
-  mutter dbus python3-dbus gsettings-desktop-schemas
+  mutter dbus python3-dbus gsettings-desktop-schemas picom xfwm4 xwayland
   pipewire pipewire-bin wireplumber dbus-daemon dbus-bin
   libpipewire-0.3-dev libspa-0.2-dev libglib2.0-dev libxkbcommon-dev gnuplot-nox
 )

@@ -30,7 +30,7 @@ Run Driver::Drive(const std::string& name, bool zorvan, int interval, int triple
   const std::vector<std::string> argv =
       zorvan ? std::vector<std::string>{O.zorvan}
              : std::vector<std::string>{O.floor, results, std::to_string(interval)};
-  Process p(argv, O.workdir + "/" + name + ".log", S.QtPlatform());
+  Process p(argv, O.workdir + "/" + name + ".log", Platform());
   const auto open = Launch(r, zorvan ? kTitle : "Zorvan floor");
   if (!open) return r;
   const auto [w, L] = *open;
@@ -72,7 +72,7 @@ std::vector<double> Driver::StartUp(int starts, bool floor) {
   const std::string title = floor ? "Zorvan floor" : kTitle;
   for (int i = 0; i < starts; ++i) {
     const double t0 = NowMs();
-    Process p(argv, O.workdir + "/startup.log", S.QtPlatform());
+    Process p(argv, O.workdir + "/startup.log", Platform());
     WindowId w = 0;
     double t1 = NAN;
     while (NowMs() - t0 < 15000 && std::isnan(t1)) {
@@ -108,7 +108,7 @@ Run Driver::Soak(SoakRun& sr) {
   r.interval = O.soak_interval;
   const std::string results = O.workdir + "/soak.txt";
   std::remove(results.c_str());
-  Process p({O.zorvan}, O.workdir + "/soak.log", S.QtPlatform());
+  Process p({O.zorvan}, O.workdir + "/soak.log", Platform());
   const auto open = Launch(r, kTitle);
   if (!open) return r;
   const auto [w, L] = *open;

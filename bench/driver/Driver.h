@@ -51,6 +51,9 @@ class Driver {
   Run Fail(Run& r, const std::string& why);
 
   Camera& S;
+  const char* Platform() const {
+    return O.qt_platform.empty() ? S.QtPlatform() : O.qt_platform.c_str();
+  }
   Input& I;
   const Options& O;
   std::mt19937_64& Rng;

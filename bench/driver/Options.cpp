@@ -38,6 +38,8 @@ const std::vector<Option>& Table() {
        [](Options& o, const Values& v) { o.csv = v[0]; }},
       {"--wayland", "", "on GNOME's compositor (mutter) instead of an X server",
        [](Options& o, const Values&) { o.wayland = true; }},
+      {"--qt-platform", "NAME", "Zorvan's Qt platform (xcb on mutter: through Xwayland)",
+       [](Options& o, const Values& v) { o.qt_platform = v[0]; }},
       {"--trials", "FILE", "every hit's reaction-time error as CSV (label,run,error_ms)",
        [](Options& o, const Values& v) { o.trials = v[0]; }},
       {"--label", "NAME", "the label of the runs in --trials (default x11 or wayland)",

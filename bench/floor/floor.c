@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "Geometrie.h"
 #include "floor_measure.h"
@@ -105,7 +106,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) faces[i] = rand() % 6;
   draw_faces();
   XMapWindow(dpy, win);
-  XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
+  /* A window manager maps the window when it is ready: focus it only once it is viewable. */
+  XSync(dpy, False);
+  for (int i = 0; i < 2000; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable) {
+      XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
+      break;
+    }
+    poll(NULL, 0, 1);
+  }
   XSync(dpy, False);
 
   int running = 0, held = 0, until_triple = 0, finished = 0;

@@ -3,18 +3,22 @@
 # Runs a command inside a private GNOME compositor session: its own XDG_RUNTIME_DIR, session
 # bus, PipeWire with WirePlumber, and mutter headless with one 1280x1024 monitor at 60 Hz.
 # Nothing of the caller's desktop is touched, and everything started here ends with it.
-#   scripts/session/wayland.sh [--keep-logs DIR] COMMAND [ARG...]
+#   scripts/session/wayland.sh [--keep-logs DIR] [--xwayland] COMMAND [ARG...]
 # The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS, and
 # ZORVAN_SESSION_LOGS, the folder of the session's logs while it runs; its exit status is the
 # script's. Logs of the session go to DIR when given. The tests and the bench both start their
-# compositor here.
+# compositor here. With --xwayland, mutter also runs Xwayland and the command sees its DISPLAY.
 set -euo pipefail
 logs=
-if [ "${1:-}" = --keep-logs ]; then
-  logs=$2
-  shift 2
-fi
-[ $# -gt 0 ] || { echo "usage: $0 [--keep-logs DIR] COMMAND [ARG...]" >&2; exit 2; }
+x11=--no-x11
+while [ $# -gt 0 ]; do
+  case $1 in
+    --keep-logs) logs=$2; shift 2 ;;
+    --xwayland) x11=; shift ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: $0 [--keep-logs DIR] [--xwayland] COMMAND [ARG...]" >&2; exit 2; }
 for p in mutter pipewire wireplumber dbus-daemon dbus-send; do
   command -v $p >/dev/null || { echo "wayland-session: $p is missing (scripts/setup-debian.sh test)" >&2; exit 2; }
 done
@@ -81,12 +85,22 @@ wireplumber >"$tmp/wireplumber.log" 2>&1 &
 pids+=($!)
 
 export WAYLAND_DISPLAY=zorvan-$$
-mutter --headless --virtual-monitor 1280x1024@60 --wayland --no-x11 \
+mutter --headless --virtual-monitor 1280x1024@60 --wayland $x11 \
   --wayland-display "$WAYLAND_DISPLAY" >"$tmp/mutter.log" 2>&1 &
 pids+=($!)
 wait_for 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "mutter did not start"
 wait_for 20 has_name org.gnome.Mutter.ScreenCast || fail "mutter's screen cast is not on the bus"
 wait_for 20 has_name org.gnome.Mutter.RemoteDesktop || fail "mutter's remote desktop is not on the bus"
+
+if [ -z "$x11" ]; then
+  wait_for 20 grep -q 'Using public X11 display' "$tmp/mutter.log" || fail "mutter started no Xwayland"
+  DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$tmp/mutter.log" | head -1)
+  export DISPLAY
+  # mutter lets in only the holders of its cookie.
+  wait_for 10 compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" || fail "no Xwayland cookie"
+  XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -1)
+  export XAUTHORITY
+fi
 
 export ZORVAN_SESSION_LOGS=$tmp
 set +e

@@ -9,6 +9,7 @@
 
 #include <QRect>
 
+#include "Kompozice.h"
 #include "Mereni.h"
 
 class QWidget;
@@ -17,7 +18,10 @@ struct xcb_connection_t;
 namespace zorvan {
 
 class TCasovac;
+class TKompozitorX;
+class TPoskozeniX;
 class TPrezentace;
+class TSnimkyX;
 
 class TZobrazovani final : public TSluzby {
  public:
@@ -32,6 +36,8 @@ class TZobrazovani final : public TSluzby {
   void Pripoj(std::function<void()> tik, std::function<void(std::uint32_t)> zobrazeno);
 
   const TCasovac& Casovac() const { return *FCasovac; }
+  // The route by which the onsets are known now.
+  TCesta Cesta() const { return FCesta; }
 
   void Vykresli() override;
   void Casovac(bool zapnuty) override;
@@ -43,7 +49,19 @@ class TZobrazovani final : public TSluzby {
   std::function<void(std::uint32_t)> FZobrazeno;
   std::unique_ptr<TCasovac> FCasovac;
   xcb_connection_t* FSpojeniX = nullptr;
-  std::unique_ptr<TPrezentace> FPrezentace;  // on Wayland only
+  std::unique_ptr<TPrezentace> FPrezentace;   // on Wayland only
+  std::unique_ptr<TKompozitorX> FKompozitor;  // on X11 only
+  std::unique_ptr<TSnimkyX> FSnimkyX;         // where the X server has SYNC
+  std::unique_ptr<TPoskozeniX> FPoskozeniX;   // where it has DAMAGE and shows its root
+  TProstredi FProstredi;
+  TCesta FCesta = TCesta::Obeh;
+  bool FCestaZnama = false;
+  bool FZaznam = false;  // ZORVAN_ZACATKY: every onset and its route on stderr
+  std::uint32_t FTikPrekresleni = 0;
+  unsigned FHod = 0;
+
+  void VyberCestu();
+  void Zacatek(TCesta odkud, std::int64_t ns);
 };
 
 }  // namespace zorvan

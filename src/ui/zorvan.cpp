@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "Casovani.h"
 #include "Displej.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
@@ -58,6 +59,9 @@ int Beh(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zorvan"));
   QGuiApplication::setDesktopFileName(QStringLiteral("cz.zorvan.Zorvan"));
   TAplikace aplikace(argc, argv);
+  // `zorvan --casovani`: what the times rest on here, then out.
+  if (aplikace.arguments().contains(QStringLiteral("--casovani")))
+    return zorvan::VypisCasovani(stdout);
   try {
     // Zorvan speaks Czech whatever the locale; so do Qt's own dialogs, where the translation
     // is installed.

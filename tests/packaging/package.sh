@@ -49,7 +49,8 @@ grep -q 'fonts-liberation' <<<"$(field Depends)" || problem "Depends lacks the f
 # The exact Qt the build used, as the installed Qt libraries provide it.
 abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)') || true
 [ -n "$abi" ] && grep -qF "$abi" <<<"$(field Depends)" || problem "Depends lacks ${abi:-qt6-base-abi}: $(field Depends)"
-[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || problem "Recommends: $(field Recommends)"
+grep -q 'qt6-wayland' <<<"$(field Depends)" || problem "Depends lacks qt6-wayland: $(field Depends)"
+[ "$(field Recommends)" = "qt6-translations-l10n" ] || problem "Recommends: $(field Recommends)"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

@@ -70,18 +70,31 @@ std::string X11Screen::Title(Window w) {
 }
 
 // No window manager: the top-level windows are the root's children.
-WindowId X11Screen::Find(const std::string& title) {
+namespace {
+
+// The viewable window titled `title` among `w`'s children, a window manager's frames searched
+// too (their client is a child, or a grandchild under mutter).
+Window FindIn(X11Screen& s, Display* dpy, Window w, const std::string& title, int depth) {
   Window r = 0, p = 0, *kids = nullptr;
   unsigned n = 0;
   Window found = 0;
-  if (!XQueryTree(FDpy, FRoot, &r, &p, &kids, &n)) return 0;
+  if (!XQueryTree(dpy, w, &r, &p, &kids, &n)) return 0;
   for (unsigned i = n; i-- > 0 && !found;) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(FDpy, kids[i], &a) || a.map_state != IsViewable) continue;
-    if (Title(kids[i]) == title) found = kids[i];
+    if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+    if (s.Title(kids[i]) == title)
+      found = kids[i];
+    else if (depth > 0)
+      found = FindIn(s, dpy, kids[i], title, depth - 1);
   }
   if (kids) XFree(kids);
   return found;
+}
+
+}  // namespace
+
+WindowId X11Screen::Find(const std::string& title) {
+  return FindIn(*this, FDpy, FRoot, title, 2);
 }
 
 Rect X11Screen::Geometry(WindowId w) {

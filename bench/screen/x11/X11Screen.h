@@ -32,9 +32,9 @@ class X11Screen final : public Camera, public Input {
   void Ctrl(Keysym ks) override;
   void Type(const std::string& text) override;
   void Focus(WindowId w) override;
+  std::string Title(Window w);
 
  private:
-  std::string Title(Window w);
   KeyCode Code(Keysym ks);
   void FreeGrab();
 

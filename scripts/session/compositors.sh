@@ -1,0 +1,101 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the tests and the bench that need an X11 desktop where a compositing manager paints
+# the screen: a private Xvfb with GLX (Mesa's software rendering) and one of the compositors
+#   mutter    mutter --x11 --replace (GNOME on Xorg), on a session bus of its own
+#   xfwm4     xfwm4 --compositor=on (Xfce's default)
+#   picom     picom, xrender: paints at once on damage
+#   picom-glx picom --backend glx
+# Needs $work (a scratch folder); every process started here is in $comppids, and
+# stop_compositors ends them by their PIDs.
+
+comppids=""
+
+# Starts Xvfb ("${1:-1280x1024x24}") with GLX and exports DISPLAY for an X11 client. Sets $xpid.
+start_xvfb_glx() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" +extension GLX -nolisten tcp -noreset \
+    >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  exec 3>&-
+  local i
+  for i in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  export DISPLAY=":$(head -1 "$work/display")"
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+  export QT_QPA_PLATFORM=xcb
+}
+
+# The window owning the selection $1 on $DISPLAY, in decimal; 0 when none does.
+selection_owner() {
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+print(x.XGetSelectionOwner(d, x.XInternAtom(d, sys.argv[1].encode(), 0)))
+EOF
+}
+
+# Waits up to $1 s until someone owns (or, with "none", nobody owns) _NET_WM_CM_S0.
+wait_for_cm() {
+  local deadline=$((SECONDS + $1)) want=${2:-owner} o
+  while [ $SECONDS -lt $deadline ]; do
+    o=$(selection_owner _NET_WM_CM_S0) || o=
+    if [ "$want" = none ]; then [ "$o" = 0 ] && return 0
+    else [ -n "$o" ] && [ "$o" != 0 ] && return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Starts compositor $1 (see above) on $DISPLAY and waits until it owns the compositing
+# selection; fails naming what it waited for.
+start_compositor() {
+  local name=$1
+  case $name in
+    mutter | xfwm4)
+      # Both ask the session bus for their settings (mutter's GSettings kept in memory,
+      # xfwm4's xfconfd started by the bus): a bus of their own.
+      if [ ! -S "$work/comp-bus" ]; then
+        dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/comp-bus" \
+          >"$work/comp-dbus.log" 2>&1 &
+        comppids="$comppids $!"
+        local i
+        for i in $(seq 100); do [ -S "$work/comp-bus" ] && break; sleep 0.05; done
+      fi
+      if [ "$name" = mutter ]; then
+        DBUS_SESSION_BUS_ADDRESS=unix:path=$work/comp-bus GSETTINGS_BACKEND=memory \
+          mutter --x11 --replace >"$work/compositor.log" 2>&1 &
+      else
+        DBUS_SESSION_BUS_ADDRESS=unix:path=$work/comp-bus \
+          xfwm4 --compositor=on --replace >"$work/compositor.log" 2>&1 &
+      fi
+      ;;
+    picom) picom --backend xrender >"$work/compositor.log" 2>&1 & ;;
+    picom-glx) picom --backend glx >"$work/compositor.log" 2>&1 & ;;
+    *) echo "start_compositor: unknown compositor $name"; return 2 ;;
+  esac
+  comppids="$comppids $!"
+  wait_for_cm 30 || {
+    echo "start_compositor: $name did not take _NET_WM_CM_S0 within 30 s"
+    tail -n 20 "$work/compositor.log"
+    return 1
+  }
+}
+
+# Ends what start_compositor started, the compositor first.
+stop_compositors() {
+  local p
+  for p in $(echo "$comppids" | tr ' ' '\n' | tac); do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  comppids=""
+  rm -f "$work/comp-bus"
+}

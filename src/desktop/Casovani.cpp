@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "Casovani.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <poll.h>
+#include <wayland-client.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Kompozice.h"
+#include "KompozitorX.h"
+
+namespace zorvan {
+
+namespace {
+
+std::int64_t MonotonniMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The X server's clock against CLOCK_MONOTONIC, from a fresh stamp: a property changed on a
+// window of a connection of our own (Qt's events are Qt's). None when no stamp came within 2 s.
+std::optional<bool> MonotonniServer() {
+  int obrazovka = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &obrazovka);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return std::nullopt;
+  }
+  auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < obrazovka && it.rem > 1; ++i) xcb_screen_next(&it);
+  const xcb_window_t okno = xcb_generate_id(c);
+  const std::uint32_t maska = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, okno, it.data->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &maska);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, okno, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "z");
+  xcb_flush(c);
+  std::optional<bool> vysledek;
+  const std::int64_t konec = MonotonniMs() + 2000;
+  while (!vysledek && MonotonniMs() < konec) {
+    pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&p, 1, 100);
+    while (xcb_generic_event_t* u = xcb_poll_for_event(c)) {
+      if ((u->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto server = reinterpret_cast<xcb_property_notify_event_t*>(u)->time;
+        const auto rozdil =
+            static_cast<std::int32_t>(server - static_cast<std::uint32_t>(MonotonniMs()));
+        vysledek = rozdil > -1000 && rozdil <= 0;
+      }
+      std::free(u);
+    }
+    if (xcb_connection_has_error(c)) break;
+  }
+  xcb_disconnect(c);
+  return vysledek;
+}
+
+// The names of the Wayland compositor's globals, on a queue of our own.
+std::set<std::string> Globaly(wl_display* displej) {
+  std::set<std::string> jmena;
+  wl_event_queue* fronta = wl_display_create_queue(displej);
+  auto* obal = static_cast<wl_display*>(wl_proxy_create_wrapper(displej));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(obal), fronta);
+  wl_registry* registr = wl_display_get_registry(obal);
+  wl_proxy_wrapper_destroy(obal);
+  static const wl_registry_listener naslouchac = {
+      [](void* data, wl_registry*, std::uint32_t, const char* rozhrani, std::uint32_t) {
+        static_cast<std::set<std::string>*>(data)->insert(rozhrani);
+      },
+      [](void*, wl_registry*, std::uint32_t) {}};
+  wl_registry_add_listener(registr, &naslouchac, &jmena);
+  wl_display_roundtrip_queue(displej, fronta);
+  wl_registry_destroy(registr);
+  wl_event_queue_destroy(fronta);
+  return jmena;
+}
+
+const char* WaylandKompozitor(const std::set<std::string>& g) {
+  if (g.count("gtk_shell1")) return "mutter (GNOME)";
+  if (g.count("org_kde_plasma_shell") || g.count("org_kde_kwin_server_decoration_manager"))
+    return "KWin (KDE)";
+  if (g.count("weston_capture_v1") || g.count("weston_direct_display_v1")) return "weston";
+  if (g.count("zwlr_layer_shell_v1")) return "wlroots";
+  return "neznámý";
+}
+
+}  // namespace
+
+int VypisCasovani(std::FILE* kam) {
+  const QString platforma = QGuiApplication::platformName();
+  TProstredi prostredi;
+  std::string displej, kompozitor, razitka;
+  if (platforma.startsWith(QLatin1String("wayland"))) {
+    auto* nativni = QGuiApplication::platformNativeInterface();
+    auto* wl = nativni ? static_cast<wl_display*>(
+                             nativni->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
+                       : nullptr;
+    if (!wl) return 1;
+    const auto g = Globaly(wl);
+    prostredi.Wayland = true;
+    prostredi.Prezentace = g.count("wp_presentation") > 0;
+    displej = "Wayland (" + std::string(qgetenv("WAYLAND_DISPLAY").constData()) + ")";
+    kompozitor = WaylandKompozitor(g);
+    kompozitor += prostredi.Prezentace ? ", hlásí prezentaci snímků (wp_presentation)"
+                                       : ", nehlásí prezentaci snímků";
+    razitka =
+        "časy kompozitoru, hodiny se určí u první klávesy (mutter CLOCK_MONOTONIC, "
+        "weston CLOCK_REALTIME)";
+  } else if (platforma == QLatin1String("xcb")) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return 1;
+    const TKompozitorX x(c);
+    x.Popis(prostredi);
+    const xcb_setup_t* s = xcb_get_setup(c);
+    displej = x.Xwayland()
+                  ? "X11, Xwayland"
+                  : "X11, " + std::string(xcb_setup_vendor(s),
+                                          static_cast<std::size_t>(xcb_setup_vendor_length(s)));
+    if (x.Bezi()) {
+      kompozitor = (x.Nazev().isEmpty() ? std::string("neznámý") : x.Nazev().toStdString()) +
+                   " (vlastní _NET_WM_CM_S)";
+      kompozitor += x.SnimkyVykresleni() ? ", odpovídá na snímky (_NET_WM_FRAME_DRAWN)"
+                                         : ", na snímky neodpovídá";
+    } else {
+      kompozitor = x.Xwayland() ? "kompozitor Waylandu, výběr _NET_WM_CM_S nikdo nevlastní"
+                                : "žádný: obraz je, co drží X server";
+    }
+    const auto monotonni = MonotonniServer();
+    razitka = !monotonni   ? "čas X serveru, nezjištěno (kontroluje se u první klávesy)"
+              : *monotonni ? "čas X serveru = CLOCK_MONOTONIC, ms"
+                           : "čas X serveru, jiné hodiny: čte se tik při zpracování";
+  } else {
+    std::fprintf(kam, "displej: žádný (platforma Qt %s): Zorvan nic neukazuje\n",
+                 platforma.toUtf8().constData());
+    return 0;
+  }
+
+  const TCesta cesta = VyberCestu(prostredi);
+  const QScreen* obrazovka = QGuiApplication::primaryScreen();
+  const double hz = obrazovka ? obrazovka->refreshRate() : 0;
+  const auto perioda_us = hz > 1 ? static_cast<std::uint32_t>(1e6 / hz + 0.5) : 0u;
+  static const char* popisy[] = {
+      "round-trip: čas po překreslení a jedné odpovědi X serveru, který drží obraz",
+      "wp_presentation: čas, kdy kompozitor snímek ukázal",
+      "frame-drawn: čas, kdy kompozitor snímek s hodem vykreslil",
+      "damage: čas, kdy se změněná kostka objevila v obrazu kompozitoru",
+      "none: čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy",
+  };
+  std::fprintf(kam, "displej: %s (platforma Qt %s)\n", displej.c_str(),
+               platforma.toUtf8().constData());
+  std::fprintf(kam, "kompozitor: %s\n", kompozitor.c_str());
+  std::fprintf(kam, "cesta: %s\n", popisy[static_cast<int>(cesta)]);
+  std::fprintf(kam, "razítka vstupu: %s\n", razitka.c_str());
+  if (perioda_us)
+    std::fprintf(kam, "obnova: %.1f ms\n", perioda_us / 1000.0);
+  else
+    std::fprintf(kam, "obnova: neznámá\n");
+  const int zpozdeni = MozneZpozdeni(cesta, perioda_us);
+  if (zpozdeni == 0) {
+    std::fprintf(kam, "verdikt: časy jsou pravdivé zhruba na milisekundu\n");
+  } else {
+    const char* rada =
+        prostredi.Wayland ? "použijte kompozitor, který hlásí prezentaci (GNOME, KDE, weston)"
+        : prostredi.Xwayland ? "spusťte Zorvan jako klienta Waylandu (bez QT_QPA_PLATFORM=xcb)"
+                             : "vypněte kompozitor, nebo spusťte Zorvan v relaci Waylandu";
+    std::fprintf(kam, "verdikt: začátky mohou být pozdě až o %d ms na této ploše; %s\n", zpozdeni,
+                 rada);
+  }
+  return 0;
+}
+
+}  // namespace zorvan

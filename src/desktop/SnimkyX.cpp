@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+#include "SnimkyX.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace zorvan {
+
+namespace {
+
+std::int64_t Monotonni() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+}  // namespace
+
+TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno,
+                   std::function<void(std::int64_t)> zobrazeno)
+    : FSpojeni(spojeni), FOkno(okno), FZobrazeno(std::move(zobrazeno)) {
+  FProtokoly = Atom("WM_PROTOCOLS");
+  FPozadavek = Atom("_NET_WM_SYNC_REQUEST");
+  FVykresleno = Atom("_NET_WM_FRAME_DRAWN");
+  FCasovani = Atom("_NET_WM_FRAME_TIMINGS");
+  std::free(xcb_sync_initialize_reply(
+      FSpojeni, xcb_sync_initialize(FSpojeni, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
+      nullptr));
+  FPojistka.setSingleShot(true);
+  FPojistka.setInterval(100);
+  QObject::connect(&FPojistka, &QTimer::timeout, this, [this] { Odpovez(); });
+  FOkno.installEventFilter(this);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  Nastav();
+}
+
+TSnimkyX::~TSnimkyX() {
+  if (auto* a = QCoreApplication::instance()) a->removeNativeEventFilter(this);
+  FOkno.removeEventFilter(this);
+}
+
+xcb_atom_t TSnimkyX::Atom(const char* jmeno) {
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+      xcb_intern_atom_reply(
+          FSpojeni,
+          xcb_intern_atom(FSpojeni, 0, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno),
+          nullptr),
+      &std::free);
+  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+void TSnimkyX::Nastav() {
+  // Only once the window exists; winId() would create it before Qt is ready to show it.
+  const auto id = static_cast<xcb_window_t>(FOkno.internalWinId());
+  if (!id || id == FIdOkna) return;
+  FIdOkna = id;
+  FSync = TSynchronizace{};
+  const xcb_atom_t vlastnost = Atom("_NET_WM_SYNC_REQUEST_COUNTER");
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+      xcb_get_property_reply(
+          FSpojeni, xcb_get_property(FSpojeni, 0, id, vlastnost, XCB_ATOM_CARDINAL, 0, 2), nullptr),
+      &std::free);
+  std::vector<std::uint32_t> citace;
+  if (r && r->format == 32) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    citace.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+  }
+  // Qt sets one counter of its own, the basic one; the extended one is the second. A window
+  // manager that knows both follows only the second, so Zorvan answers its requests there.
+  const xcb_sync_int64_t nula{0, 0};
+  if (citace.empty()) {
+    const xcb_sync_counter_t zakladni = xcb_generate_id(FSpojeni);
+    xcb_sync_create_counter(FSpojeni, zakladni, nula);
+    citace.push_back(zakladni);
+    xcb_change_property(FSpojeni, XCB_PROP_MODE_APPEND, id, FProtokoly, XCB_ATOM_ATOM, 32, 1,
+                        &FPozadavek);
+  }
+  FCitac = xcb_generate_id(FSpojeni);
+  xcb_sync_create_counter(FSpojeni, FCitac, nula);
+  citace.resize(1);
+  citace.push_back(FCitac);
+  xcb_change_property(FSpojeni, XCB_PROP_MODE_REPLACE, id, vlastnost, XCB_ATOM_CARDINAL, 32,
+                      static_cast<std::uint32_t>(citace.size()), citace.data());
+  xcb_flush(FSpojeni);
+}
+
+void TSnimkyX::Nastav(std::int64_t hodnota) {
+  const auto u = static_cast<std::uint64_t>(hodnota);
+  xcb_sync_set_counter(FSpojeni, FCitac,
+                       xcb_sync_int64_t{static_cast<std::int32_t>(u >> 32),
+                                        static_cast<std::uint32_t>(u & 0xffffffffu)});
+}
+
+void TSnimkyX::Pred() {
+  Nastav();
+  if (FCitac) Nastav(FSync.Zacni(Monotonni()));
+}
+
+void TSnimkyX::Po() {
+  if (!FCitac) return;
+  Nastav(FSync.Dokonci());
+  FPojistka.stop();
+  xcb_flush(FSpojeni);
+}
+
+void TSnimkyX::Odpovez() {
+  if (const auto v = FSync.Odpovez(); v && FCitac) {
+    Nastav(*v);
+    xcb_flush(FSpojeni);
+  }
+}
+
+bool TSnimkyX::eventFilter(QObject*, QEvent* udalost) {
+  switch (udalost->type()) {
+    case QEvent::Show:
+    case QEvent::WinIdChange:
+      Nastav();
+      break;
+    case QEvent::Paint:
+      // Qt flushes the window's backing store right after its paint events: answer then.
+      if (FPojistka.isActive()) QTimer::singleShot(0, this, [this] { Odpovez(); });
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+bool TSnimkyX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) {
+  if (typ != "xcb_generic_event_t" || !FCitac) return false;
+  const auto* u = static_cast<xcb_generic_event_t*>(zprava);
+  if ((u->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+  const auto* z = reinterpret_cast<const xcb_client_message_event_t*>(u);
+  if (z->window != FIdOkna || z->format != 32) return false;
+  const std::uint32_t* d = z->data.data32;
+  if (z->type == FProtokoly && d[0] == FPozadavek) {
+    // A basic request is for Qt's counter, the extended one (d[4]) for ours.
+    if (!d[4]) return false;
+    FSync.Pozadavek(Slozene(d[2], d[3]));
+    FPojistka.start();
+    return true;
+  }
+  if (z->type == FVykresleno) {
+    if (const auto cas = FSync.Vykresleno(Slozene(d[0], d[1]), Slozene(d[2], d[3])))
+      FZobrazeno(*cas);
+    return true;
+  }
+  if (z->type == FCasovani) {
+    if (const auto cas = FSync.Casovani(Slozene(d[0], d[1]), static_cast<std::int32_t>(d[2]), d[3]))
+      FZobrazeno(*cas);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zorvan

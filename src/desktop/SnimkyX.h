@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// On X11 under a compositor that answers frames (mutter, as compositing manager and as
+// Xwayland's host): the extended frame synchronisation on the main window, each throw's onset
+// from the compositor's answer for the frame that carried it, and the window manager's resize
+// sync requests answered on the same counter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QTimer>
+
+#include <xcb/sync.h>
+#include <xcb/xcb.h>
+
+#include "Kompozice.h"
+
+class QWidget;
+
+namespace zorvan {
+
+class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  // `okno`: the main window, before or after it is shown. `zobrazeno` with each throw's onset,
+  // ns on CLOCK_MONOTONIC, once or twice (drawn, then presented); it may not throw.
+  TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, std::function<void(std::int64_t)> zobrazeno);
+  ~TSnimkyX() override;
+  TSnimkyX(const TSnimkyX&) = delete;
+  TSnimkyX& operator=(const TSnimkyX&) = delete;
+
+  // Around a throw's repaint.
+  void Pred();
+  void Po();
+
+  const TSynchronizace& Synchronizace() const { return FSync; }
+  // Whether the counter is on the window, so that a compositor can follow it.
+  bool Pripraveno() const { return FCitac != 0; }
+
+  bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
+ private:
+  void Nastav();
+  void Nastav(std::int64_t hodnota);
+  void Odpovez();
+  xcb_atom_t Atom(const char* jmeno);
+
+  xcb_connection_t* FSpojeni;
+  QWidget& FOkno;
+  std::function<void(std::int64_t)> FZobrazeno;
+  xcb_window_t FIdOkna = 0;
+  xcb_sync_counter_t FCitac = 0;
+  TSynchronizace FSync;
+  QTimer FPojistka;  // answers a request that no repaint follows
+  xcb_atom_t FProtokoly, FPozadavek, FVykresleno, FCasovani;
+};
+
+}  // namespace zorvan

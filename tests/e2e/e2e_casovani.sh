@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# `zorvan --casovani` on each kind of desktop: the route it names and its verdict, and that it
+# ends at once with 0.
+# Usage: e2e_casovani.sh ZORVAN
+set -euo pipefail
+zorvan=$(realpath "$1")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tests/e2e/xvfb.sh"
+e2e_init
+. "$root/scripts/session/compositors.sh"
+trap 'stop_compositors; kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
+# stacks to tell them by their library (tests/lsan.supp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+
+failures=0
+# One case: a label, the route expected, "true" or "late" for the verdict.
+check() {
+  local label=$1 route=$2 verdict=$3 out status=0
+  out=$(timeout 20 "$zorvan" --casovani 2>"$work/stderr") || status=$?
+  echo "--- $label"
+  echo "$out"
+  local why=""
+  [ $status -eq 0 ] || why="exit status $status"
+  grep -q "^cesta: $route:" <<<"$out" || why="$why; route not $route"
+  case $verdict in
+    true) grep -q '^verdikt: časy jsou pravdivé' <<<"$out" || why="$why; verdict not true" ;;
+    late) grep -q '^verdikt: začátky mohou být pozdě až o [0-9]* ms' <<<"$out" || why="$why; verdict not late" ;;
+  esac
+  for key in displej kompozitor 'razítka vstupu' obnova; do
+    grep -q "^$key: " <<<"$out" || why="$why; no $key"
+  done
+  if [ -n "$why" ]; then
+    echo "FAIL $label: ${why#; }"
+    cat "$work/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
+start_xvfb_glx || { echo "FAIL: Xvfb"; exit 1; }
+check "bare Xvfb" round-trip true
+start_compositor mutter || { echo "FAIL: mutter --x11"; exit 1; }
+check "Xvfb + mutter --x11" frame-drawn true
+stop_compositors
+wait_for_cm 10 none || { echo "FAIL: mutter left _NET_WM_CM_S0 owned"; exit 1; }
+start_compositor picom || { echo "FAIL: picom"; exit 1; }
+check "Xvfb + picom" "${ZORVAN_PICOM_ROUTE:-damage}" "${ZORVAN_PICOM_VERDICT:-true}"
+stop_compositors
+kill "$xpid"
+wait "$xpid" 2>/dev/null || true
+xpid=""
+
+# Headless GNOME: as a Wayland client, and as an X11 client of its Xwayland.
+session_case() {
+  local label=$1 route=$2
+  shift 2
+  "$root/scripts/session/wayland.sh" --xwayland bash -c "$(declare -f check); zorvan=$zorvan; \
+    work=$work; failures=0; $*; check '$label' '$route' true; exit \$failures" ||
+    failures=$((failures + 1))
+}
+session_case "headless mutter, Wayland" wp_presentation "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
+session_case "headless mutter, Xwayland" frame-drawn "export QT_QPA_PLATFORM=xcb"
+
+[ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
+echo "5 passed, 0 failed"

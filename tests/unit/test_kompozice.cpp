@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+// Where a compositor paints: the onset route each desktop gets, and the frame synchronisation's
+// counter and answers brought onto the onset.
+#include <QtTest>
+
+#include "Kompozice.h"
+
+using namespace zorvan;
+
+namespace {
+
+constexpr qint64 kMs = 1000000;  // ns
+
+TProstredi X11(bool kompozitor, bool vykresleni, bool poskozeni = true) {
+  TProstredi p;
+  p.Kompozitor = kompozitor;
+  p.SnimkyVykresleni = vykresleni;
+  p.Poskozeni = poskozeni;
+  return p;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TProstredi)
+Q_DECLARE_METATYPE(TCesta)
+
+class TestKompozice : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cesta_data() {
+    QTest::addColumn<TProstredi>("prostredi");
+    QTest::addColumn<TCesta>("cesta");
+    QTest::newRow("bare X server") << X11(false, false) << TCesta::Obeh;
+    QTest::newRow("frame-drawn offered with no compositor running")
+        << X11(false, true) << TCesta::Obeh;
+    QTest::newRow("mutter --x11") << X11(true, true) << TCesta::Vykresleni;
+    QTest::newRow("xfwm4, picom") << X11(true, false) << TCesta::Pixely;
+    QTest::newRow("compositor, no DAMAGE") << X11(true, false, false) << TCesta::Odhad;
+    TProstredi mlci = X11(true, true);
+    mlci.VykresleniMlci = true;
+    QTest::newRow("frames unanswered: the pixels") << mlci << TCesta::Pixely;
+    mlci.PixelyMlci = true;
+    QTest::newRow("pixels found nothing either") << mlci << TCesta::Odhad;
+    TProstredi xw = X11(true, true);
+    xw.Xwayland = true;
+    QTest::newRow("Xwayland under mutter") << xw << TCesta::Vykresleni;
+    xw.VykresleniMlci = true;
+    QTest::newRow("Xwayland, unanswered: rootless, no pixels") << xw << TCesta::Odhad;
+    TProstredi xwBez = X11(false, false);
+    xwBez.Xwayland = true;
+    QTest::newRow("Xwayland, nobody owns the selection") << xwBez << TCesta::Odhad;
+    TProstredi wl;
+    wl.Wayland = true;
+    QTest::newRow("Wayland without wp_presentation") << wl << TCesta::Odhad;
+    wl.Prezentace = true;
+    QTest::newRow("Wayland") << wl << TCesta::Prezentace;
+  }
+  void cesta() {
+    QFETCH(TProstredi, prostredi);
+    QFETCH(TCesta, cesta);
+    QCOMPARE(VyberCestu(prostredi), cesta);
+    QCOMPARE(MozneZpozdeni(cesta, 16667) == 0, cesta != TCesta::Odhad);
+  }
+
+  void mozneZpozdeni_data() {
+    QTest::addColumn<uint>("perioda");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("unknown: 60 Hz") << 0u << 34;
+    QTest::newRow("60 Hz") << 16667u << 34;
+    QTest::newRow("144 Hz") << 6944u << 14;
+  }
+  void mozneZpozdeni() {
+    QFETCH(uint, perioda);
+    QFETCH(int, ms);
+    QCOMPARE(MozneZpozdeni(TCesta::Odhad, perioda), ms);
+  }
+
+  // One throw at 5 s, answered for frame `snimek` (0: its own, -1: the one before) drawn
+  // `vykresleno` µs after the repaint began, then timed with `posun` µs.
+  void odpoved_data() {
+    QTest::addColumn<int>("snimek");
+    QTest::addColumn<qint64>("vykresleno");
+    QTest::addColumn<int>("posun");
+    QTest::addColumn<qint64>("zacatek");  // -1: none
+    QTest::addColumn<qint64>("prezentovano");
+    QTest::addColumn<int>("nezodpovezeno");
+    QTest::newRow("drawn, offset unknown") << 0 << 3200ll << 0 << 3200 * 1000ll << -1ll << 0;
+    QTest::newRow("drawn, then presented earlier (Xwayland)")
+        << 0 << 3200ll << -40 << 3200 * 1000ll << 3160 * 1000ll << 0;
+    QTest::newRow("presented a frame later")
+        << 0 << 100ll << 16667 << 100 * 1000ll << 16767 * 1000ll << 0;
+    QTest::newRow("drawn before the repaint began: the frame before")
+        << 0 << -21000ll << -40 << -1ll << -1ll << 1;
+    QTest::newRow("an answer for the frame before") << -1 << 3200ll << 0 << -1ll << -1ll << 0;
+  }
+  void odpoved() {
+    QFETCH(int, snimek);
+    QFETCH(qint64, vykresleno);
+    QFETCH(int, posun);
+    QFETCH(qint64, zacatek);
+    QFETCH(qint64, prezentovano);
+    QFETCH(int, nezodpovezeno);
+    TSynchronizace s;
+    const qint64 t0 = 5000 * kMs;
+    s.Zacni(t0 - 750 * kMs);
+    const qint64 predchozi = s.Dokonci();
+    QVERIFY(s.Vykresleno(predchozi, (t0 - 749 * kMs) / 1000));
+    s.Zacni(t0);
+    const qint64 tento = s.Dokonci();
+    const qint64 hodnota = snimek == 0 ? tento : predchozi;
+    const auto z = s.Vykresleno(hodnota, t0 / 1000 + vykresleno);
+    QCOMPARE(z.value_or(-1), zacatek == -1 ? -1 : t0 + zacatek);
+    const auto p = s.Casovani(hodnota, posun, 16667);
+    QCOMPARE(p.value_or(-1), prezentovano == -1 ? -1 : t0 + prezentovano);
+    QCOMPARE(s.Perioda(), 16667u);
+    QCOMPARE(s.Nezodpovezeno(), nezodpovezeno);
+    // Any answer again changes nothing.
+    QVERIFY(!s.Vykresleno(hodnota, t0 / 1000 + vykresleno));
+  }
+
+  // The counter: odd while a frame is drawn, a multiple of 4 once drawn, always growing, at
+  // least what the window manager asked for, and carried across its 32-bit halves.
+  void citac_data() {
+    QTest::addColumn<qint64>("pozadavek");
+    QTest::newRow("from zero") << -1ll;
+    QTest::newRow("after a resize request") << 240ll;
+    QTest::newRow("request of an odd value") << 1001ll;
+    QTest::newRow("across the low half's wrap") << 0xfffffff0ll;
+    QTest::newRow("far up") << (1ll << 40) + 6;
+  }
+  void citac() {
+    QFETCH(qint64, pozadavek);
+    TSynchronizace s;
+    qint64 posledni = -1;
+    if (pozadavek >= 0) {
+      s.Pozadavek(pozadavek);
+      const auto v = s.Odpovez();
+      QVERIFY(v);
+      QVERIFY(*v >= pozadavek);
+      QCOMPARE(*v % 2, 0);
+      QVERIFY(!s.Odpovez());  // answered once
+      posledni = *v;
+    }
+    for (int i = 0; i < 6; ++i) {
+      const qint64 a = s.Zacni(i * 750 * kMs);
+      const qint64 b = s.Dokonci();
+      QCOMPARE(a % 2, 1);
+      QCOMPARE(b % 4, 0);
+      QVERIFY(a > posledni);
+      QVERIFY(b > a);
+      posledni = b;
+      // The answer as a client message carries it: low half, then high half.
+      const auto u = static_cast<quint64>(b);
+      const auto zacatek = s.Vykresleno(
+          Slozene(static_cast<quint32>(u), static_cast<quint32>(u >> 32)), i * 750 * 1000 + 5000);
+      QCOMPARE(zacatek.value_or(-1), (i * 750 + 5) * kMs);
+    }
+  }
+
+  // A request during a measurement: the next throw's frame answers it too.
+  void pozadavekMeziHody() {
+    TSynchronizace s;
+    s.Zacni(0);
+    const qint64 a = s.Dokonci();
+    s.Pozadavek(a + 240);
+    QVERIFY(s.Zacni(kMs) > a + 240);
+    QVERIFY(s.Dokonci() >= a + 240);
+    QVERIFY(!s.Odpovez());
+  }
+
+  // A compositor that stops answering: the count the route gives up on.
+  void nezodpovezeneSnimky() {
+    TSynchronizace s;
+    qint64 v = 0;
+    for (int i = 0; i < 4; ++i) {
+      s.Zacni(i * kMs);
+      v = s.Dokonci();
+      QCOMPARE(s.Nezodpovezeno(), i);
+    }
+    s.Zacni(10 * kMs);
+    const qint64 w = s.Dokonci();
+    QVERIFY(!s.Vykresleno(v, 11 * 1000));  // late: for a throw no longer on show
+    QVERIFY(s.Vykresleno(w, 11 * 1000));
+    QCOMPARE(s.Nezodpovezeno(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestKompozice)
+#include "test_kompozice.moc"
