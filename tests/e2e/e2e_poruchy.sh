@@ -30,11 +30,12 @@ killed_mid_measurement() {
   [ "$lines" -eq "$n" ] && [ "$(wc -l <"$results")" -eq "$n" ] || fail "attempt lines lost"
 }
 
-# The write error box is on the screen, or the file holds at least $2 lines ($1).
-box_or_lines() {
+# The file ($1) holds $2 lines, or the write error box is on the screen.
+lines_or_box() {
+  [ "$(wc -l <"$1")" -ge "$2" ] && return 0
   box=$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$" 2>/dev/null | head -1)
   echo "$(wc -l <"$1") lines, box ${box:-none}"
-  [ -n "$box" ] || [ "$(wc -l <"$1")" -ge "$2" ]
+  [ -n "$box" ]
 }
 dice_go_on() { # dice_go_on FIRST: other faces, or a triple, which holds them
   local a b c
@@ -49,19 +50,21 @@ dice_go_on() { # dice_go_on FIRST: other faces, or a triple, which holds them
 write_error_when_full() {
   start_zorvan
   start_measurement "$1"
-  local i
+  # One key at a time, each once the last one's line is there: X stamps its events in whole
+  # milliseconds, and a release and the next press that the server handled in one would be a
+  # held key's repeat.
+  local i=0
   box=""
-  for i in $(seq 30); do
-    wait_ready "$win" "the main window"
-    xdotool mousemove --window "$win" 350 $((300 + top)) key --delay 15 $(printf 'p %.0s' $(seq 20))
-    await 20 "burst $i of confirmations written, or the write error box" box_or_lines "$1" $((20 * i))
-    [ -n "$box" ] && break
+  while [ -z "$box" ]; do
+    i=$((i + 1))
+    [ $i -le 600 ] || fail "no write error box after 600 confirmations"
+    press p
+    await 10 "confirmation $i in the file, or the write error box" lines_or_box "$1" $i
   done
-  [ -n "$box" ] || fail "no write error box after $((i * 20)) confirmations"
   local size lines
   size=$(stat -c %s "$1")
   lines=$(grep -caE "$attempt" "$1")
-  echo "write error box after about $((i * 20)) confirmations; $lines whole lines, $size bytes"
+  echo "write error box at confirmation $i; $lines whole lines, $size bytes"
   [ "$lines" -ge 200 ] && [ "$(wc -l <"$1")" -eq "$lines" ] || fail "lines lost before the disk was full"
   [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"
   # Out of the dice's way, to watch them go on under the box.
