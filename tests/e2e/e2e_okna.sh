@@ -108,9 +108,7 @@ desktop() { # desktop none|openbox
 # The display of one case ends with it, and so does its scratch folder.
 end_display() {
   # shellcheck disable=SC2086
-  kill $wmpids $xpid 2>/dev/null || true
-  # shellcheck disable=SC2086
-  wait $wmpids $xpid 2>/dev/null || true
+  end_pids $wmpids $xpid
   rm -rf "$work"
   trap - EXIT
 }

@@ -77,8 +77,7 @@ results="$work/displej.txt"
 start_zorvan
 start_measurement "$results"
 for _ in 1 2; do confirm; done
-kill "$xpid"
-wait "$xpid" 2>/dev/null || true
+end_pids "$xpid"
 xpid=""
 ended_after "its display ended"
 echo "exit status $status: $(head -c 200 "$work/zorvan.log")"

@@ -154,6 +154,21 @@ wait_exit() {
   zpid=""
 }
 
+# end_pids PID...: ends processes this test started (SIGTERM, after 5 s SIGKILL) and reaps them.
+end_pids() {
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  local t0=${EPOCHREALTIME/[.,]/}
+  while kill -0 "$@" 2>/dev/null; do
+    if [ $((${EPOCHREALTIME/[.,]/} - t0)) -ge 5000000 ]; then
+      kill -KILL "$@" 2>/dev/null || true
+      break
+    fi
+    sleep 0.05
+  done
+  wait "$@" 2>/dev/null || true
+}
+
 # Asks the window to close and waits for the program to end; sets $status to its exit status.
 close_and_wait() {
   "$pom" close "$win"
