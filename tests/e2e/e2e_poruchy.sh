@@ -46,7 +46,8 @@ dice_go_on() { # dice_go_on FIRST: other faces, or a triple, which holds them
 
 # A disk with room for one page of results, filled by confirmations: the write error box comes
 # at the first write that does not fit, once; the dice go on under it; the file holds whole
-# lines only; "Konec měření" shows no second box.
+# lines only, also after a later, shorter line that still fits and the summary that does not;
+# "Konec měření" shows no second box.
 write_error_when_full() {
   start_zorvan
   start_measurement "$1"
@@ -77,7 +78,9 @@ write_error_when_full() {
   confirm
   stop_measurement
   [ -z "$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$")" ] || fail "a second box"
-  [ "$(stat -c %s "$1")" -eq "$size" ] || fail "the file changed after it was full"
+  echo "after \"Konec měření\": $(wc -l <"$1") lines, $(stat -c %s "$1") bytes"
+  [ "$(grep -cvaE "$attempt" "$1")" -eq 0 ] || fail "a line other than a whole attempt line"
+  [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"
   close_and_wait
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
