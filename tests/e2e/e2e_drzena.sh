@@ -10,20 +10,16 @@ pom=$2
 . "$(dirname "$0")/xvfb.sh"
 e2e_init
 start_xvfb
-spinners=()
-trap 'kill ${spinners[*]} $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 repeat=$(xset q | grep -o 'auto repeat: *on' || true)
 [ -n "$repeat" ] || fail "the X server does not repeat held keys: $(xset q | grep -i repeat)"
 xset q | grep -i 'repeat delay'
 
-start_zorvan || fail "no window with its dice"
-focus_window "$win"
+start_zorvan
 # 50 ms between throws: a triple every second or two by chance.
-open_settings_dialog 1 || fail "no interval dialog"
+open_settings_dialog 1
 xdotool key --delay 50 Tab Tab 5 0 Tab Return
-dialog_closed || fail "interval dialog still open"
-focus_window "$win"
+dialog_closed
 results="$work/vysledky.txt"
 start_measurement "$results"
 
@@ -32,26 +28,32 @@ cpu=$(taskset -c -p "$$" | sed 's/.*: //; s/[-,].*//')
 taskset -a -p -c "$cpu" "$zpid" >/dev/null
 for _ in 1 2 3; do
   taskset -c "$cpu" sh -c 'while :; do :; done' &
-  spinners+=($!)
+  e2e_pids="$e2e_pids $!"
 done
 
+# The key held for 2.5 s, once the window takes it; the press shows in the statistics at once.
 hold() {
+  local before
+  before=$(part_sum BoxStatist)
+  wait_ready "$win" "the main window"
   xdotool keydown p
+  await 10 "the statistics to show the held key's confirmation" part_changed BoxStatist "$before"
   sleep 2.5
   xdotool keyup p
-  sleep 0.4
 }
+# Only the count of confirmations matters here, not their verdicts: any triple on show will do.
+after=""
 for i in 1 2 3 4 5; do
-  wait_for_triple 30 >/dev/null || fail "no triple in 30 s"
+  wait_for_triple 30
   hold
 done
 for i in 1 2 3 4 5; do hold; done
 
-kill "${spinners[@]}"
-spinners=()
+# shellcheck disable=SC2086
+kill $e2e_pids
+e2e_pids=""
 cat /proc/loadavg
-klik_na Stop
-sleep 0.3
+stop_measurement
 close_and_wait
 [ "$status" -eq 0 ] || fail "exit status $status"
 attempts=$(grep -caP '^(Trefil|Netrefil):\t\d+ ms\r$' "$results" || true)

@@ -13,10 +13,8 @@ export QT_SCALE_FACTOR=2
 
 "$zorvan" >"$work/zorvan.log" 2>&1 &
 zpid=$!
-win=$(main_window)
-[ -n "$win" ] || fail "no window"
-for _ in $(seq 100); do top=$("$pom" top "$win" 2); [ "$top" -ge 0 ] && break; sleep 0.05; done
-[ "$top" -ge 0 ] || fail "dice not found at twice their place"
+find_window win "$main_title" 30
+await 10 "the dice at twice their place" menu_bar_height "$win" 2
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window ${WIDTH}x${HEIGHT}, menu bar $top px"
 read -r _ _ width _ < <(rect_of Klient)

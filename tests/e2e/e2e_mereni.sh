@@ -10,26 +10,23 @@ pom=$2
 e2e_init
 start_xvfb
 
-start_zorvan || fail "no window with its dice"
+start_zorvan
 echo "menu bar: $top px; first throw: $("$pom" dice "$win" "$top")"
 results="$work/vysledky.txt"
 start_measurement "$results"
 
-# The close box during a measurement does nothing.
+# The close box during a measurement does nothing: the window still takes the confirmation
+# that follows the request.
 "$pom" close "$win"
-sleep 0.3
-kill -0 "$zpid" 2>/dev/null || fail "closed during a measurement"
 
 # A forced triple comes within 40 throws.
-face=$(wait_for_triple 45) || fail "no triple in 45 s"
+wait_for_triple 45
 echo "triple of $face"
 press p
-sleep 0.2
-verdict=$(verdict)
-[ "$verdict" = "0 128 0" ] || fail "verdict box not green but $verdict"
+await 10 "the verdict box green (TREFIL)" verdict_is "$green"
+kill -0 "$zpid" 2>/dev/null || fail "closed during a measurement"
 
-klik_na Stop
-sleep 0.2
+stop_measurement
 close_and_wait
 [ "$status" -eq 0 ] || fail "exit status $status"
 

@@ -27,23 +27,33 @@ centred_on() { # centred_on WIN AX AY AW AH
 }
 transient_for() { [ "$(wm_property "$1" WM_TRANSIENT_FOR)" = "$(printf '0x%x' "$2")" ]; }
 allows() { wm_property "$1" _NET_WM_ALLOWED_ACTIONS | grep -q "_NET_WM_ACTION_$2\\b"; }
-iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
-normal() { xprop -id "$1" WM_STATE | grep -q 'window state: Normal'; }
-wait_for() { for _ in $(seq 40); do "$@" && return 0; sleep 0.05; done; "$@"; }
+state_is() { xprop -id "$1" WM_STATE | grep -q "window state: $2"; }
+both_normal() { state_is "$1" Normal && state_is "$2" Normal; }
+# What a window manager does on a request comes a moment later: at most 5 s.
+wait_for() {
+  local t0=${EPOCHREALTIME/[.,]/}
+  until "$@"; do
+    [ $((${EPOCHREALTIME/[.,]/} - t0)) -lt 5000000 ] || return 1
+    sleep 0.02
+  done
+}
 
-# Ulož with the edit box emptied (focus starts on Ulož: Tab, Tab selects the value), then the
-# message box it shows.
+# Ulož with the edit box emptied (focus starts on Ulož: Tab, Tab selects the value): the dialog
+# refuses it with a message box, which it owns; sets $m.
 refused_save() {
+  wait_ready "$1" "the settings dialog"
   xdotool key Tab Tab BackSpace shift+Tab shift+Tab Return
+  find_window m "Upozornění|Chyba"
+  wait_ready "$m" "the message box"
 }
 
 desktop() { # desktop none|openbox
-  local wm=$1 area main d m about chooser
+  local wm=$1 area main d about chooser
   echo "== $wm"
   e2e_init
   start_xvfb
   [ "$wm" = openbox ] && start_wm
-  start_zorvan || fail "no window"
+  start_zorvan
   read -r -a area < <(work_area)
   check "main window centred on the work area" centred_on "$win" "${area[@]}"
   read -r -a main < <(frame_rect "$win")
@@ -52,46 +62,53 @@ desktop() { # desktop none|openbox
   for title in "Nastavení intervalu" "Nastavení funkční klávesy"; do
     n=$((n + 1))
     menu_command 2 "$n"
-    d=$(window_named "$title")
+    find_window d "$title"
+    wait_ready "$d" "$title"
     check "$title: transient for the main window" transient_for "$d" "$win"
     check "$title: centred on the work area" centred_on "$d" "${area[@]}"
     shot "$wm-$n-dialog"
     if [ "$wm" = openbox ]; then
       check "$title: minimise and maximise offered" eval 'allows "$d" MINIMIZE && allows "$d" MAXIMIZE_HORZ'
       xdotool windowminimize "$d"
-      check "$title: minimising it minimises the main window" wait_for iconic "$win"
+      check "$title: minimising it minimises the main window" wait_for state_is "$win" Iconic
       shot "$wm-$n-minimised"
       xdotool windowactivate "$d" 2>/dev/null || true
-      check "$title: restoring it restores both" wait_for eval 'normal "$win" && normal "$d"'
+      check "$title: restoring it restores both" wait_for both_normal "$win" "$d"
     fi
     refused_save "$d"
-    m=$(window_named "Upozornění|Chyba")
     check "$title: its message box transient for it" transient_for "$m" "$d"
     shot "$wm-$n-message"
     xdotool key Return
-    sleep 0.2
+    window_gone "$m" "the message box" "$d"
     "$pom" close "$d"
-    sleep 0.3
+    window_gone "$d" "$title"
   done
 
   menu_command 3 1
-  about=$(window_named "O programu")
+  find_window about "O programu"
+  wait_ready "$about" "the About box"
   check "About: transient for the main window" transient_for "$about" "$win"
   check "About: centred over the main window" centred_on "$about" "${main[@]}"
   shot "$wm-about"
   "$pom" close "$about"
-  sleep 0.3
+  window_gone "$about" "the About box"
 
   click_browse
-  chooser=$(window_named "Uložit jako|Save As")
+  find_window chooser "Uložit jako|Save As"
+  wait_ready "$chooser" "the file chooser"
   check "file chooser: transient for the main window" transient_for "$chooser" "$win"
   shot "$wm-chooser"
   xdotool key Escape
-  sleep 0.3
+  window_gone "$chooser" "the file chooser"
   close_and_wait
   [ "$status" -eq 0 ] || fail "exit status $status"
-  kill $wmpids $xpid 2>/dev/null || true
-  wait $wmpids $xpid 2>/dev/null || true
+  end_display
+}
+
+# The display of one case ends with it, and so does its scratch folder.
+end_display() {
+  # shellcheck disable=SC2086
+  end_pids $wmpids $xpid
   rm -rf "$work"
   trap - EXIT
 }
@@ -101,7 +118,7 @@ small_screen() { # small_screen none|openbox
   e2e_init
   start_xvfb 640x480x24
   [ "$1" = openbox ] && start_wm
-  start_zorvan || fail "no window"
+  start_zorvan
   local x y w h a
   read -r -a a < <(work_area)
   read -r x y w h < <(frame_rect "$win")
@@ -110,10 +127,8 @@ small_screen() { # small_screen none|openbox
     test "$x" -eq "${a[0]}" -a "$y" -eq "${a[1]}"
   shot "small-$1"
   close_and_wait
-  kill $wmpids $xpid 2>/dev/null || true
-  wait $wmpids $xpid 2>/dev/null || true
-  rm -rf "$work"
-  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  end_display
 }
 
 desktop none

@@ -27,19 +27,18 @@ check_file() {
     fail "the summary does not count the attempts"
 }
 
+# Ends when Zorvan ($zpid) has, within 10 s of what the test did to it ($1); sets $status.
+ended_after() { wait_exit 10 "$1"; }
+
 passed=0
 for sig in TERM INT HUP; do
   echo "== SIG$sig during a measurement"
   results="$work/$sig.txt"
-  start_zorvan || fail "no window"
+  start_zorvan
   start_measurement "$results"
-  for _ in 1 2 3; do press p; sleep 0.15; done
-  sleep 0.2
+  for _ in 1 2 3; do confirm; done
   kill -s "$sig" "$zpid"
-  status=0
-  timeout 10 tail --pid="$zpid" -f /dev/null || fail "still running after SIG$sig"
-  wait "$zpid" || status=$?
-  zpid=""
+  ended_after "SIG$sig"
   expected=$((128 + $(kill -l "$sig")))
   echo "exit status $status"
   [ "$status" -eq "$expected" ] || fail "exit status $status, not $expected"
@@ -48,11 +47,9 @@ for sig in TERM INT HUP; do
 done
 
 echo "== SIGTERM when idle"
-start_zorvan || fail "no window"
+start_zorvan
 kill -s TERM "$zpid"
-status=0
-wait "$zpid" || status=$?
-zpid=""
+ended_after "SIGTERM"
 echo "exit status $status"
 [ "$status" -eq 143 ] || fail "exit status $status, not 143"
 passed=$((passed + 1))
@@ -64,28 +61,25 @@ echo "== output into a pipe nobody reads"
   echo "${PIPESTATUS[0]}" >"$work/roura.status"
 ) &
 rpid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name "Zorvan - měření reakční doby" | head -1) ||
-  fail "no window: killed by its output pipe?"
-sleep 0.3
+e2e_pids=$rpid
+find_window win "$main_title" 30
+take_focus "$win"
+wait_ready "$win" "the main window (killed by its output pipe?)"
 "$pom" close "$win"
-wait "$rpid"
+zpid=$rpid
+ended_after "the close request"
 echo "exit status $(cat "$work/roura.status")"
 [ "$(cat "$work/roura.status")" -eq 0 ] || fail "exit status $(cat "$work/roura.status")"
 passed=$((passed + 1))
 
 echo "== the display goes away during a measurement"
 results="$work/displej.txt"
-start_zorvan || fail "no window"
+start_zorvan
 start_measurement "$results"
-for _ in 1 2; do press p; sleep 0.15; done
-sleep 0.2
-kill "$xpid"
-wait "$xpid" 2>/dev/null || true
+for _ in 1 2; do confirm; done
+end_pids "$xpid"
 xpid=""
-status=0
-timeout 10 tail --pid="$zpid" -f /dev/null || fail "still running without its display"
-wait "$zpid" || status=$?
-zpid=""
+ended_after "its display ended"
 echo "exit status $status: $(head -c 200 "$work/zorvan.log")"
 [ "$status" -eq 1 ] || fail "exit status $status"
 check_file "$results" 2

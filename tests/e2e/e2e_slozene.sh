@@ -19,37 +19,33 @@ if [ -n "$ibus" ]; then
   # IBus keeps its address and settings under the home folder.
   export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
   ibus-daemon --panel=disable --daemonize=no >"$work/ibus.log" 2>&1 &
-  ipid=$!
-  trap 'kill $zpid $ipid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do ibus engine xkb:cz::ces 2>/dev/null && break; sleep 0.1; done
-  [ "$(ibus engine 2>/dev/null)" = "xkb:cz::ces" ] || { cat "$work/ibus.log"; fail "IBus has no Czech engine"; }
+  e2e_pids=$!
+  czech_engine() { ibus engine xkb:cz::ces && [ "$(ibus engine)" = "xkb:cz::ces" ]; }
+  await 20 "IBus's Czech engine" czech_engine
   export QT_IM_MODULE=ibus
 fi
 
-start_zorvan || fail "no window with its dice"
+cd "$work"
+start_zorvan
 czech_layout || fail "no Czech layout"
-focus_window "$win"
 
 # The dialog opens with "Ulož" focused; two tabs reach the box and select its "p".
-open_settings_dialog 2 || fail "no key dialog"
+open_settings_dialog 2
 xdotool key --delay 50 Tab Tab dead_caron n Tab Return
-dialog_closed || fail "key dialog still open"
-focus_window "$win"
+dialog_closed
 
-results="$work/vysledky.txt"
-start_measurement "$results"
-face=$(wait_for_triple 45) || fail "no triple in 45 s"
+# A name of one letter, in the working folder: IBus passes keys on asynchronously, and a typed
+# burst can come out of it in another order ("/tmp/tmp." came as "/tmptm/p.").
+results="$work/v"
+start_measurement v
+wait_for_triple 45
 echo "triple of $face"
-# An "n" alone is not the key; caron and n once confirm once.
-xdotool key n
-sleep 0.2
+# An "n" alone is not the key; caron and n once confirm once (the file shows it).
+press n
 xdotool key --delay 50 dead_caron n
-sleep 0.3
-verdict=$(verdict)
-[ "$verdict" = "0 128 0" ] || fail "verdict box not green (TREFIL) but $verdict"
+await 10 "the verdict box green (TREFIL)" verdict_is "$green"
 
-klik_na Stop
-sleep 0.2
+stop_measurement
 close_and_wait
 if [ -n "$ibus" ]; then
   ! grep -q "using xkb compose input context" "$work/zorvan.log" || fail "Qt composed, not IBus"

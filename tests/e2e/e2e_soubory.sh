@@ -14,44 +14,40 @@ start_xvfb 1600x1024x24
 
 attempt=$'^(Trefil|Netrefil):\t[0-9]+ ms\r$'
 
-# The window of the Zorvan just started, moved to x; sets $win and $top.
+# The window of the Zorvan just started, moved to x, ready for input; sets $win and $top.
 zorvan_at() {
   "$zorvan" >"$work/zorvan$1.log" 2>&1 &
   zpid=$!
   win=""
-  for _ in $(seq 200); do
-    win=$(xdotool search --onlyvisible --name "Zorvan - měření reakční doby" | grep -vx "${win_a:-none}" | head -1) &&
-      [ -n "$win" ] && break
-    sleep 0.05
-  done
-  [ -n "$win" ] || fail "no window"
-  xdotool windowmove --sync "$win" "$1" 0
-  for _ in $(seq 100); do
-    top=$("$pom" top "$win")
-    [ "$top" -ge 0 ] && return 0
-    sleep 0.05
-  done
-  fail "no dice"
+  await 30 "the window of the Zorvan started for x = $1" new_window
+  xdotool windowmove "$win" "$1" 0
+  await 10 "the window moved to x = $1" window_at_x "$win" "$1"
+  await 10 "the dice below the menu bar" menu_bar_height "$win"
+  take_focus "$win"
+  wait_ready "$win" "the main window at x = $1"
+}
+# A main window other than the first one ($win_a).
+new_window() {
+  win=$(xdotool search --onlyvisible --name "^$main_title\$" | grep -vx "${win_a:-none}" | head -1)
+  [ -n "$win" ]
 }
 
-# Waits up to $2 seconds for the open error box and answers it; prints how long it took.
+# Waits for the open error box and answers it; says how long it took from here.
 answer_open_error() {
-  local t0 box
-  t0=$(date +%s%N)
-  box=$(timeout "$1" xdotool search --sync --onlyvisible --name "^Chyba při otevírání souboru$" | head -1) ||
-    fail "no open error box within $1 s"
-  echo "open error box after $((($(date +%s%N) - t0) / 1000000)) ms"
+  local t0=${EPOCHREALTIME/[.,]/} box
+  find_window box "Chyba při otevírání souboru" 10
+  echo "open error box after $(((${EPOCHREALTIME/[.,]/} - t0) / 1000)) ms"
+  wait_ready "$box" "the open error box"
   "$pom" close "$box"
-  sleep 0.2
+  window_gone "$box" "the open error box"
 }
 
 # Confirms once and checks that the verdict box shows a verdict.
-confirm() {
-  press p
-  sleep 0.2
+confirm_verdict() {
+  confirm
   local v
   v=$(verdict)
-  [ "$v" = "255 0 0" ] || [ "$v" = "0 128 0" ] || fail "no verdict: $v"
+  [ "$v" = "$red" ] || [ "$v" = "$green" ] || fail "no verdict: $v"
 }
 
 echo "== two windows, one results file"
@@ -59,26 +55,26 @@ results="$work/spolecny.txt"
 zorvan_at 0
 pid_a=$zpid win_a=$win top_a=$top
 start_measurement "$results"
-for _ in 1 2 3; do confirm; done
+for _ in 1 2 3; do confirm_verdict; done
 cp "$results" "$work/pred.txt"
 
 zorvan_at 800
 
-start_measurement "$results"
-answer_open_error 5
+begin_measurement "$results"
+answer_open_error
+first_throw
 cmp "$results" "$work/pred.txt" || fail "the other window's file was touched"
-confirm                         # the second measurement runs, without a file
-klik_na Stop
-sleep 0.2
+confirm_verdict                 # the second measurement runs, without a file
+stop_measurement
 cmp "$results" "$work/pred.txt" || fail "the second window wrote into the file"
 close_and_wait
 [ "$status" -eq 0 ] || fail "second window: exit status $status"
 
 zpid=$pid_a win=$win_a top=$top_a
-confirm
-confirm
-klik_na Stop
-sleep 0.2
+take_focus "$win"
+confirm_verdict
+confirm_verdict
+stop_measurement
 close_and_wait
 [ "$status" -eq 0 ] || fail "first window: exit status $status"
 cat -A "$results"
@@ -88,7 +84,14 @@ tail -2 "$results" | tr -d '\r' | awk -F'\t' '{ s += $2 } END { exit s != 5 }' |
   fail "the summary does not count the first window's 5 attempts"
 echo "first window's file whole; the second got the open error box"
 
-# Opened without waiting: the box within a second, and the window goes on as without a file.
+# Opened without waiting (a blocking open would never come back): the box, and the window
+# goes on as without a file.
+dice_go_on() { # dice_go_on FIRST: other faces, or a triple, which holds them
+  local a b c
+  read_dice || return 1
+  read -r a b c <<<"$dice"
+  [ "$dice" != "$1" ] || { [ "$a" = "$b" ] && [ "$b" = "$c" ]; }
+}
 for special in fifo /dev/full; do
   echo "== results file: $special"
   if [ "$special" = fifo ]; then
@@ -97,20 +100,12 @@ for special in fifo /dev/full; do
   fi
   win_a=""
   zorvan_at 0
-  start_measurement "$special"
-  answer_open_error 1
-  first=$("$pom" dice "$win" "$top")
-  changed=""
-  for _ in $(seq 40); do
-    sleep 0.1
-    read -r a b c < <("$pom" dice "$win" "$top")
-    # A triple holds the dice, and that is the rules, not a frozen window.
-    [ "$a $b $c" != "$first" ] || { [ "$a" = "$b" ] && [ "$b" = "$c" ]; } && { changed=1; break; }
-  done
-  [ -n "$changed" ] || fail "the dice stand still"
-  confirm
-  klik_na Stop
-  sleep 0.2
+  begin_measurement "$special"
+  answer_open_error
+  first_throw
+  await 10 "the dice to go on" dice_go_on "$after"
+  confirm_verdict
+  stop_measurement
   close_and_wait
   [ "$status" -eq 0 ] || fail "exit status $status"
   [ ! -e "$special" ] || [ ! -f "$special" ] || fail "a regular file appeared"

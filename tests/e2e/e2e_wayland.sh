@@ -45,9 +45,14 @@ wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.configure(' "$work/zorvan.log" || fail
 # The seat has a keyboard once the remote-desktop session made one; wait until it reaches the
 # window. Focus starts on "Nové měření"; the tab order runs on to "Ukládat výsledky" and the file name.
 # Started, the window keeps the focus itself: "p" confirms, Tab reaches "Trojice", then "Konec
-# měření". Alt+F4 is mutter's close.
-$klavesnice "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt combo:Shift_L+Tab combo:Shift_L+Tab \
-  key:space sleep:1.5 key:p sleep:0.3 key:p sleep:0.3 key:Tab key:Tab key:space sleep:0.3 \
+# měření". After each step the keyboard waits for what it did: a throw presented, a line in the
+# file, the summary. Alt+F4 is mutter's close.
+pokus='^(Trefil|Netrefil):'
+$klavesnice "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt \
+  combo:Shift_L+Tab combo:Shift_L+Tab key:space \
+  "wait:zorvan.log:wp_presentation_feedback@[0-9]+\.presented\(" \
+  key:p "lines:1:vysledky.txt:$pokus" key:p "lines:2:vysledky.txt:$pokus" \
+  key:Tab key:Tab key:space "wait:vysledky.txt:^Pocet neuspesnych pokusu:" \
   combo:Alt_L+F4 || fail "the remote-desktop keyboard failed"
 status=0
 wait_for 20 bash -c "! kill -0 $zpid 2>/dev/null" || fail "Zorvan did not end on Alt+F4"

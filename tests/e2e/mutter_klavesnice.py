@@ -8,6 +8,7 @@
 #   type:TEXT         each character of TEXT (letters, digits, '.', '/', '-')
 #   sleep:SECONDS
 #   wait:FILE:REGEX   until a line of FILE matches REGEX (at most 30 s)
+#   lines:N:FILE:REGEX  until N lines of FILE match REGEX (at most 30 s)
 import re
 import sys
 import time
@@ -26,6 +27,15 @@ def keysym(name):
     if len(name) == 1 and 0x20 < ord(name) < 0x7F:
         return ord(name)
     raise SystemExit(f"unknown key {name}")
+
+
+def matching(path, regex):
+    """How many lines of the file match; a file not yet there has none."""
+    try:
+        with open(path, errors="replace") as f:
+            return sum(1 for line in f if re.search(regex, line))
+    except FileNotFoundError:
+        return 0
 
 
 def main():
@@ -68,12 +78,17 @@ def main():
                 tap(keysym(c))
         elif kind == "sleep":
             time.sleep(float(arg))
-        elif kind == "wait":
+        elif kind in ("wait", "lines"):
+            n = 1
+            if kind == "lines":
+                count, _, arg = arg.partition(":")
+                n = int(count)
             path, _, regex = arg.partition(":")
             deadline = time.monotonic() + 30
-            while not any(re.search(regex, line) for line in open(path, errors="replace")):
+            while matching(path, regex) < n:
                 if time.monotonic() > deadline:
-                    raise SystemExit(f"{path}: nothing matched {regex}")
+                    raise SystemExit(
+                        f"{path}: {matching(path, regex)} lines, not {n}, matched {regex} in 30 s")
                 time.sleep(0.05)
         else:
             raise SystemExit(f"unknown action {action}")

@@ -2,6 +2,12 @@
 /* A little X client for the end-to-end tests: does what a window manager or a watching person
  * would.
  *   xpomocnik close WIN        ask the window to close (WM_DELETE_WINDOW), as a close box does
+ *   xpomocnik ready WIN        whether the window takes input now: viewable and holding the
+ *                              input focus (under a window manager also _NET_ACTIVE_WINDOW);
+ *                              else status 1 and what is missing
+ *   xpomocnik popup            the topmost menu on the screen (a viewable override-redirect
+ *                              window), status 1 when none is
+ *   xpomocnik sum WIN X Y W H  a checksum of what the box shows, to see it change
  *   xpomocnik top WIN [SCALE]  the menu bar's height: where the dice row starts, less its place
  *   xpomocnik dice WIN TOP [SCALE]  the pips shown by the three dice, e.g. "4 4 4"
  *   xpomocnik grey WIN X Y W H  how many pixels of the box are neither black nor white
@@ -9,6 +15,7 @@
  *   xpomocnik pos NAME         the middle of a designed part of the main window, "x y" in client
  *                              pixels (below the menu bar); no display needed
  *   xpomocnik rect NAME        the part's "x y w h" */
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -31,6 +38,96 @@ static XImage* Grab(Display* d, Window w, int x, int y, int width, int height) {
                    ZPixmap);
 }
 
+/* A window a query names may be gone by the time it is asked about; that is an answer too. */
+static int Ignore(Display* d, XErrorEvent* e) {
+  (void)d;
+  (void)e;
+  return 0;
+}
+
+/* A property holding one window id, or None. */
+static Window WindowProperty(Display* d, Window w, const char* name) {
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = NULL;
+  Window v = None;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, XA_WINDOW, &type, &format,
+                         &n, &after, &data) == Success &&
+      data && type == XA_WINDOW && format == 32 && n == 1)
+    v = (Window)((unsigned long*)data)[0];
+  if (data) XFree(data);
+  return v;
+}
+
+/* Whether w is top or lies inside it. */
+static int Within(Display* d, Window w, Window top) {
+  while (w != None && w != top) {
+    Window root, parent, *children = NULL;
+    unsigned n;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+    if (children) XFree(children);
+    if (w == root) return 0;
+    w = parent;
+  }
+  return w == top && top != None;
+}
+
+/* A window manager is running when the root names a check window that names itself. */
+static int WindowManager(Display* d) {
+  const Window check = WindowProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK");
+  return check != None && WindowProperty(d, check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+/* Keys go to w: it is viewable and holds the X input focus, and a window manager, when one
+ * runs, has made it the active window too. */
+static int Ready(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) {
+    printf("0x%lx does not exist\n", (unsigned long)w);
+    return 1;
+  }
+  if (a.map_state != IsViewable) {
+    printf("0x%lx is not viewable (%s)\n", (unsigned long)w,
+           a.map_state == IsUnmapped ? "unmapped" : "an ancestor is unmapped");
+    return 1;
+  }
+  Window focus;
+  int revert;
+  XGetInputFocus(d, &focus, &revert);
+  const int wm = WindowManager(d);
+  const Window active = wm ? WindowProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW") : None;
+  if (Within(d, focus, w) && (!wm || active == w)) return 0;
+  if (focus == PointerRoot)
+    printf("the input focus is PointerRoot");
+  else if (focus == None)
+    printf("the input focus is None");
+  else
+    printf("the input focus is on 0x%lx", (unsigned long)focus);
+  if (wm) printf(", the active window 0x%lx", (unsigned long)active);
+  printf(", not 0x%lx\n", (unsigned long)w);
+  return 1;
+}
+
+/* The topmost viewable override-redirect window: a menu that Qt opened. */
+static int Popup(Display* d) {
+  Window root, parent, *children = NULL;
+  unsigned n;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 1;
+  int found = 1;
+  for (unsigned i = n; i-- > 0;) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+        a.override_redirect && a.width > 1 && a.height > 1) {
+      printf("0x%lx\n", (unsigned long)children[i]);
+      found = 0;
+      break;
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 /* The designed parts by name, as the window names its widgets. */
 static int Part(const char* what, const char* name) {
   for (int i = 0; i < PocetPrvku; ++i) {
@@ -46,12 +143,12 @@ static int Part(const char* what, const char* name) {
   return 2;
 }
 
-int main(int argc, char** argv) {
+/* One command on an open display. */
+static int Run(Display* d, int argc, char** argv) {
+  if (!strcmp(argv[1], "popup")) return Popup(d);
   if (argc < 3) return 2;
-  if (!strcmp(argv[1], "pos") || !strcmp(argv[1], "rect")) return Part(argv[1], argv[2]);
-  Display* d = XOpenDisplay(NULL);
-  if (!d) return 3;
   Window w = (Window)strtoul(argv[2], NULL, 0);
+  if (!strcmp(argv[1], "ready")) return Ready(d, w);
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return 4;
   if (!strcmp(argv[1], "close")) {
@@ -103,6 +200,18 @@ int main(int argc, char** argv) {
       }
     printf("%ld\n", grey);
     XDestroyImage(img);
+  } else if (!strcmp(argv[1], "sum") && argc >= 7) {
+    const int bw = atoi(argv[5]), bh = atoi(argv[6]);
+    XImage* img = Grab(d, w, atoi(argv[3]), atoi(argv[4]), bw, bh);
+    if (!img) return 5;
+    unsigned long long h = 14695981039346656037ull; /* FNV-1a */
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        h ^= Pixel(img, x, y);
+        h *= 1099511628211ull;
+      }
+    printf("%016llx\n", h);
+    XDestroyImage(img);
   } else if (!strcmp(argv[1], "pixel") && argc >= 5) {
     XImage* img = Grab(d, w, atoi(argv[3]), atoi(argv[4]), 1, 1);
     if (!img) return 5;
@@ -112,6 +221,18 @@ int main(int argc, char** argv) {
   } else {
     return 2;
   }
-  XCloseDisplay(d);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  if (argc >= 3 && (!strcmp(argv[1], "pos") || !strcmp(argv[1], "rect")))
+    return Part(argv[1], argv[2]);
+  Display* d = XOpenDisplay(NULL);
+  if (!d) return 3;
+  XSetErrorHandler(Ignore);
+  const int status = Run(d, argc, argv);
+  /* Closed on every path, so that a sanitizer build reports no leak. */
+  XCloseDisplay(d);
+  return status;
 }

@@ -20,13 +20,18 @@ check_binary_runs() {
   start_xvfb || { problem "no Xvfb"; return; }
   "$1" >"$work/zorvan.log" 2>&1 &
   local zpid=$! win status=0
-  win=$(timeout 20 bash -c '. "$1"; main_window' _ "$xvfb_sh") || true
+  win=$(main_window 20) || true
   if [ -z "$win" ]; then
-    problem "the unpacked zorvan shows no window"; kill "$zpid"
+    problem "the unpacked zorvan shows no window within 20 s"; kill "$zpid"
   else
     "$pom" close "$win"
-    wait "$zpid" || status=$?
-    [ "$status" -eq 0 ] || problem "the unpacked zorvan exited with $status: $(cat "$work/zorvan.log")"
+    if timeout 10 tail -s 0.05 --pid="$zpid" -f /dev/null; then
+      wait "$zpid" || status=$?
+      [ "$status" -eq 0 ] || problem "the unpacked zorvan exited with $status: $(cat "$work/zorvan.log")"
+    else
+      problem "the unpacked zorvan still ran 10 s after the close request: $(cat "$work/zorvan.log")"
+      kill -KILL "$zpid"
+    fi
   fi
   kill "$xpid" 2>/dev/null || true
 }

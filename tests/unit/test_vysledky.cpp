@@ -38,6 +38,18 @@ QByteArray Obsah(const QString& cesta) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
+// For a comparison's message: the first line where the file differs from what it should hold,
+// both versions, with CR and tab shown.
+QByteArray PrvniRozdil(const QByteArray& obsah, const QByteArray& ocekavany) {
+  const auto ukaz = [](QByteArray r) { return r.replace('\r', "\\r").replace('\t', "\\t"); };
+  const QList<QByteArray> a = obsah.split('\n'), b = ocekavany.split('\n');
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const QByteArray x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
+    if (x != y) return "line " + QByteArray::number(i + 1) + ": " + ukaz(x) + ", not " + ukaz(y);
+  }
+  return {};
+}
+
 std::u16string U(const QString& s) {
   return s.toStdU16String();
 }
@@ -101,9 +113,7 @@ class TestVysledky : public QObject {
         "Prum:\t475 ms\r\nMax:\t539 ms\r\nPocet uspesnych pokusu:\t2\r\n"
         "Pocet neuspesnych pokusu:\t1\r\n";
     const QByteArray obsah = Obsah(Cesta("priklad.txt"));
-    QCOMPARE(obsah, ocekavany);
-    QCOMPARE(obsah.size(), 146);
-    QCOMPARE(obsah.left(16), QByteArray::fromHex("5472656669 6C3A09343132206D730D0A"));
+    QVERIFY2(obsah == ocekavany, PrvniRozdil(obsah, ocekavany).constData());
     QVERIFY(!s.Okno.Deje.join(';').contains("Zprava"));
   }
 

@@ -304,18 +304,24 @@ class TestDialogy : public QObject {
   void enterNaTlacitku_data() {
     QTest::addColumn<TKtery>("druh");
     QTest::addColumn<QString>("tlacitko");
+    QTest::addColumn<QString>("text");  // in the edit box before Enter
     QTest::addColumn<QStringList>("zmeny");
-    QTest::newRow("interval Ulož") << TKtery::Interval << "Button1" << QStringList{"Interval=750"};
-    QTest::newRow("interval Zruš") << TKtery::Interval << "Button2" << QStringList{};
-    QTest::newRow("key Ulož") << TKtery::Klavesa << "Button1" << QStringList{};
-    QTest::newRow("key Zruš") << TKtery::Klavesa << "Button2" << QStringList{};
-    QTest::newRow("about OK") << TKtery::About << "Button1" << QStringList{};
+    QTest::newRow("interval Ulož") << TKtery::Interval << "Button1"
+                                   << "1500" << QStringList{"Interval=1500"};
+    QTest::newRow("interval Zruš") << TKtery::Interval << "Button2"
+                                   << "1500" << QStringList{};
+    QTest::newRow("key Ulož") << TKtery::Klavesa << "Button1"
+                              << "P" << QStringList{"Klavesa=P"};
+    QTest::newRow("key Zruš") << TKtery::Klavesa << "Button2"
+                              << "P" << QStringList{};
+    QTest::newRow("about OK") << TKtery::About << "Button1" << QString() << QStringList{};
   }
 
   // Enter clicks the focused button once, the way Space does, with the program's key filter.
   void enterNaTlacitku() {
     QFETCH(TKtery, druh);
     QFETCH(QString, tlacitko);
+    QFETCH(QString, text);
     QFETCH(QStringList, zmeny);
     TOkoli o(druh);
     QVERIFY(o.Ukaz());
@@ -323,9 +329,7 @@ class TestDialogy : public QObject {
     b->setFocus();
     int kliku = 0;
     connect(b, &QPushButton::clicked, [&] { ++kliku; });
-    if (o.Edit()) o.Edit()->setText(druh == TKtery::Klavesa ? "P" : "1500");
-    if (druh == TKtery::Klavesa && tlacitko == "Button1") zmeny << "Klavesa=P";
-    if (druh == TKtery::Interval && tlacitko == "Button1") zmeny = QStringList{"Interval=1500"};
+    if (o.Edit()) o.Edit()->setText(text);
     QTest::keyClick(b, Qt::Key_Return);
     QCOMPARE(kliku, 1);
     QVERIFY(!o.Dialog->isVisible());
