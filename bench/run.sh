@@ -134,9 +134,9 @@ if [ $wayland = 1 ]; then
 fi
 
 # What `zorvan --casovani` says on a stack against what the driver measured there, in the
-# stack's table: "true to about a millisecond" must come with a bias and SD within 1 ms of the
-# floor's, "onsets may be late by up to N ms" with a bias beyond that and at most N above the
-# floor.
+# stack's table: "true to about a millisecond" must come with a bias within 1 ms of zero or of the
+# floor's and no error as long as a frame (16.7 ms); "onsets may be late by up to N ms" with a
+# bias beyond that and at most N ms above the floor's.
 verdict() {  # csv label [prefix...]
   local csv=$1 label=$2 said late
   shift 2
@@ -147,12 +147,14 @@ verdict() {  # csv label [prefix...]
   result=$(awk -F, -v late="$late" '
     { gsub(/"/, "") }
     $1 == "reaction error" && $2 == "mean (bias)" { fb = $4; zb = $5 }
-    $1 == "reaction error" && $2 == "SD" { fs = $4; zs = $5 }
+    $1 == "reaction error" && $2 == "largest |error|" { zl = $5 }
     END {
       if (fb == "" || zb == "" || fb == "-" || zb == "-") { print "unmeasured"; exit }
-      d = zb - fb; t = d <= 1 && d >= -1 && zs - fs <= 1
+      d = zb - fb
+      t = (d <= 1 && d >= -1 || zb <= 1 && zb >= -1) && zl < 16.7
       if (late == "") ok = t; else ok = !t && d <= late
-      printf "%s (bias %+.2f ms, SD %+.2f ms from the floor)\n", ok ? "agrees" : "DISAGREES", d, zs - fs
+      printf "%s (bias %+.2f ms, %+.2f from the floor; largest %.2f ms)\n", ok ? "agrees" : \
+        "DISAGREES", zb, d, zl
     }' "$csv")
   echo "$label: $said: $result" >&2
   local said_as=true

@@ -197,13 +197,17 @@ void onset_before(void) {
 }
 
 double onset_after(int x, int y, unsigned long colour) {
+  // The round trip first: Xwayland hands the pixels to its compositor only when it next waits
+  // for clients, and a counter that reached the compositor before them gets an answer for a
+  // frame without them.
+  XSync(dpy, False);
+  const double t = now_ms();
   if (route == OnsetFrameDrawn) {
     value = (value / 4 + 1) * 4;
     awaited = value;
     set_counter(value);
+    XFlush(dpy);
   }
-  XSync(dpy, False);
-  const double t = now_ms();
   if (route == OnsetDamage) {
     pixel_x = win_x + x;
     pixel_y = win_y + y;
