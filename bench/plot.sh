@@ -64,6 +64,8 @@ set title "Reaction-time error: recorded time minus the driver's delay from the 
 set ylabel "error (ms)"
 set grid ytics
 set xrange [-0.6:$count - 0.4]
+# Errors beyond 40 ms (a throw whose onset was lost) would flatten the rest: they fall outside.
+set yrange [-40<*:*<40]
 set xtics ($tics) nomirror
 set key off
 set style fill transparent solid 0.25 noborder
