@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Draws every hit's reaction-time error from the bench's trials file: one column of points per
-# platform and program (floor, Zorvan before, Zorvan), with its median and quartiles.
+# display server or compositor and program (floor, Zorvan before, Zorvan), with its median and
+# quartiles.
 #   bench/plot.sh TRIALS.csv OUT.png
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 TRIALS.csv OUT.png" >&2; exit 2; }
@@ -9,17 +10,21 @@ command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot is missing (gnuplot-no
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# One series per platform and program, in a fixed order; the label names it on the x axis.
+# One series per stack (x11, wayland, or a compositing stack) and program, the stacks in the order
+# they come, each as floor, before, after; the label names it on the x axis.
 awk -F, -v dir="$tmp" '
   NR == 1 { next }
   {
-    wl = $1 ~ /^wayland/
     before = $1 ~ /-before$/
+    stack = $1
+    sub(/-before$/, "", stack)
+    if (!(stack in place)) place[stack] = places++
+    title = stack == "x11" ? "X11 (Xvfb)" : stack == "wayland" ? "Wayland (mutter)" : stack
     ms = $2
     sub(/^zorvan-/, "", ms)
-    order = (wl ? 100 : 0) + ($2 == "floor" ? 0 : before ? 10 : 20) + (ms + 0 == 750 ? 0 : 1)
+    order = place[stack] * 100 + ($2 == "floor" ? 0 : before ? 10 : 20) + (ms + 0 == 750 ? 0 : 1)
     if (!(order in names)) {
-      names[order] = (wl ? "Wayland (mutter)" : "X11 (Xvfb)") "\\n" \
+      names[order] = title "\\n" \
                      ($2 == "floor" ? "floor" : (before ? "before" : "@") " " ms " ms")
       if (before) any_before = 1
     }
@@ -29,7 +34,7 @@ awk -F, -v dir="$tmp" '
   END {
     # The current build is "after" beside a build from before, else plain Zorvan.
     n = 0
-    for (o = 0; o < 200; ++o)
+    for (o = 0; o < places * 100; ++o)
       if (o in names) {
         sub(/@/, any_before ? "after" : "Zorvan", names[o])
         names[o] = names[o] "\\nn = " count[o]
@@ -53,12 +58,14 @@ tics=$(sort -k2n "$tmp/names" | awk '{ $1 = ""; p = $2; $2 = ""; sub(/^ +/, "");
 count=$(wc -l <"$tmp/names")
 
 gnuplot <<EOF
-set terminal pngcairo size 1100,560 font "Liberation Sans,11"
+set terminal pngcairo size $((count > 8 ? 90 * count + 200 : 1100)),560 font "Liberation Sans,11"
 set output "$2"
 set title "Reaction-time error: recorded time minus the driver's delay from the presented frame"
 set ylabel "error (ms)"
 set grid ytics
 set xrange [-0.6:$count - 0.4]
+# Errors beyond 40 ms (a throw whose onset was lost) would flatten the rest: they fall outside.
+set yrange [-40<*:*<40]
 set xtics ($tics) nomirror
 set key off
 set style fill transparent solid 0.25 noborder

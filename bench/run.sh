@@ -13,7 +13,10 @@
 # compositor paints the screen, each with the X11 floor client in the same sitting: a comma list
 # of mutter-x11, xfwm4, picom, picom-glx (Xvfb with GLX and that compositor, from
 # scripts/session/compositors.sh) and xwayland (Zorvan as an X11 client of the headless
-# mutter's Xwayland, read through its screen cast); their tables go to NAME-STACK.csv.
+# mutter's Xwayland, read through its screen cast); their tables go to NAME-STACK.csv, a --before
+# build's, measured right after on the same stack, to NAME-STACK-before.csv. Each stack's table
+# ends with a row "casovani,verdict": what `zorvan --casovani` said there and whether the
+# figures above bear it out.
 # Out: X11's table in CSV, Wayland's beside it as NAME-wayland.csv, a --before build's as
 # NAME-before.csv and NAME-wayland-before.csv, every hit's reaction-time error in
 # NAME-trials.csv, and their plot in NAME.png (gnuplot).
@@ -130,6 +133,35 @@ if [ $wayland = 1 ]; then
   fi
 fi
 
+# What `zorvan --casovani` says on a stack against what the driver measured there, in the
+# stack's table: "true to about a millisecond" must come with a bias within 1 ms of zero or of the
+# floor's and no error as long as a frame (16.7 ms); "onsets may be late by up to N ms" with a
+# bias beyond that and at most N ms above the floor's.
+verdict() {  # csv label [prefix...]
+  local csv=$1 label=$2 said late
+  shift 2
+  [ $mode = smoke ] || [ ! -f "$csv" ] && return 0
+  said=$("$@" "$zorvan" --casovani 2>/dev/null | grep '^verdikt:' || true)
+  late=$(printf '%s' "$said" | sed -n 's/.*až o \([0-9]*\) ms.*/\1/p')
+  local result
+  result=$(awk -F, -v late="$late" '
+    { gsub(/"/, "") }
+    $1 == "reaction error" && $2 == "mean (bias)" { fb = $4; zb = $5 }
+    $1 == "reaction error" && $2 == "largest |error|" { zl = $5 }
+    END {
+      if (fb == "" || zb == "" || fb == "-" || zb == "-") { print "unmeasured"; exit }
+      d = zb - fb
+      t = (d <= 1 && d >= -1 || zb <= 1 && zb >= -1) && zl < 16.7
+      if (late == "") ok = t; else ok = !t && d <= late
+      printf "%s (bias %+.2f ms, %+.2f from the floor; largest %.2f ms)\n", ok ? "agrees" : \
+        "DISAGREES", zb, d, zl
+    }' "$csv")
+  echo "$label: $said: $result" >&2
+  local said_as=true
+  [ -n "$late" ] && said_as="late by up to $late ms"
+  printf '"casovani","verdict","","","%s","","","","%s"\n' "$said_as" "${result%% *}" >>"$csv"
+}
+
 # A --stacks run alone runs no bare stack.
 for st in $stacks; do
   case $st in
@@ -141,13 +173,24 @@ for st in $stacks; do
         start_compositor "${st%-x11}" >&2 || exit 1
         args_for "$floor" "$zorvan"
         drive "$base-$st.csv" "$st" -- "${args[@]}" --fast-triples 0
+        verdict "$base-$st.csv" "$st" env QT_QPA_PLATFORM=xcb
+        if [ -n "$before" ] && [ $mode != smoke ]; then
+          args_for "" "$before"
+          drive "$base-$st-before.csv" "$st-before" -- "${args[@]}" --fast-triples 0
+        fi
       )
       ;;
     xwayland)
+      session=("$root/scripts/session/wayland.sh" --xwayland --keep-logs "$tmp/session-xwayland")
       args_for "$floor" "$zorvan"
-      drive "$base-$st.csv" "$st" "$root/scripts/session/wayland.sh" --xwayland \
-        --keep-logs "$tmp/session-xwayland" -- --wayland --qt-platform xcb --fast-triples 0 \
+      drive "$base-$st.csv" "$st" "${session[@]}" -- --wayland --qt-platform xcb --fast-triples 0 \
         "${args[@]}"
+      verdict "$base-$st.csv" "$st" "${session[@]}" env QT_QPA_PLATFORM=xcb
+      if [ -n "$before" ] && [ $mode != smoke ]; then
+        args_for "" "$before"
+        drive "$base-$st-before.csv" "$st-before" "${session[@]}" -- --wayland --qt-platform xcb \
+          --fast-triples 0 "${args[@]}"
+      fi
       ;;
     *) echo "run.sh: unknown stack $st" >&2; exit 2 ;;
   esac
@@ -158,7 +201,8 @@ if ls "$tmp"/trials-*.csv >/dev/null 2>&1; then
   {
     echo "label,run,error_ms"
     for f in "$tmp"/trials-x11.csv "$tmp"/trials-x11-before.csv "$tmp"/trials-wayland.csv \
-      "$tmp"/trials-wayland-before.csv $(for st in $stacks; do echo "$tmp/trials-$st.csv"; done); do
+      "$tmp"/trials-wayland-before.csv $(for st in $stacks; do
+        echo "$tmp/trials-$st.csv $tmp/trials-$st-before.csv"; done); do
       [ -f "$f" ] && tail -n +2 "$f"
     done
   } >"$base-trials.csv"

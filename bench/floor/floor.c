@@ -20,6 +20,7 @@
 
 #include "Geometrie.h"
 #include "floor_measure.h"
+#include "floor_onset.h"
 
 enum { kW = ZorvanSirkaKlienta, kH = ZorvanVyskaKlienta, kDie = ZorvanKostka };
 static const int kDieY = ZorvanKostkaY;
@@ -64,6 +65,27 @@ static void draw_faces(void) {
             die_x(0), kDieY);
 }
 
+// A pixel the throw from `before` to `faces` changes (a pip's centre; every throw differs), and
+// its new value.
+static void changed_pixel(const int before[3], int* x, int* y, unsigned long* colour) {
+  const int step = kDie / 4;
+  *x = die_x(0) + step;
+  *y = kDieY + step;
+  *colour = 0;
+  for (int i = 0; i < 3; ++i) {
+    int bit = 0x100;
+    for (int cy = step; cy <= 3 * step; cy += step)
+      for (int cx = step; cx <= 3 * step; cx += step, bit >>= 1)
+        if ((kMask[faces[i]] ^ kMask[before[i]]) & bit) {
+          *x = die_x(i) + cx;
+          *y = kDieY + cy;
+          *colour = kMask[faces[i]] & bit ? BlackPixel(dpy, DefaultScreen(dpy))
+                                          : WhitePixel(dpy, DefaultScreen(dpy));
+          return;
+        }
+  }
+}
+
 static FloorFile soubor;
 static double shown_at;
 
@@ -94,6 +116,9 @@ int main(int argc, char** argv) {
   Atom wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   Atom wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(dpy, win, &wm_delete, 1);
+  // Before the window is mapped: a window manager reads the sync counters when it manages it.
+  const OnsetRoute route = onset_init(dpy, win, scr);
+  fprintf(stderr, "zorvan-floor: onset by %s\n", onset_route_name(route));
   buf = XCreatePixmap(dpy, win, kW, kH, (unsigned)DefaultDepth(dpy, scr));
   gc_white = XCreateGC(dpy, win, 0, NULL);
   XSetForeground(dpy, gc_white, WhitePixel(dpy, scr));
@@ -117,6 +142,7 @@ int main(int argc, char** argv) {
     poll(NULL, 0, 1);
   }
   XSync(dpy, False);
+  onset_placed();
 
   int running = 0, held = 0, until_triple = 0, finished = 0;
   double next_tick = 0;
@@ -125,6 +151,7 @@ int main(int argc, char** argv) {
     while (XPending(dpy)) {
       XEvent e;
       XNextEvent(dpy, &e);
+      if (e.type == ClientMessage && onset_client_message(&e.xclient, &shown_at)) continue;
       if (e.type == KeyPress) {
         // Stamped first thing, as the key arrives.
         const double t_key = now_ms();
@@ -139,6 +166,7 @@ int main(int argc, char** argv) {
         const int x = e.xbutton.x, y = e.xbutton.y;
         if (!running && !finished && inside(x, y, PrvekStart)) {
           if (!floor_file_open(&soubor, argv[1])) return 1;
+          onset_placed();
           running = 1;
           until_triple = 1 + rand() % 3;
           next_tick = now_ms();
@@ -147,11 +175,17 @@ int main(int argc, char** argv) {
           finished = 1;
           floor_file_close(&soubor);
         }
+      } else if (e.type == ConfigureNotify) {
+        onset_placed();
       } else if (e.type == Expose && e.xexpose.count == 0) {
         XCopyArea(dpy, buf, win, gc_white, 0, 0, kW, kH, 0, 0);
       } else if (e.type == ClientMessage && (Atom)e.xclient.message_type == wm_protocols &&
                  (Atom)e.xclient.data.l[0] == wm_delete) {
         if (!running) {
+          if (route != OnsetRoundTrip)
+            fprintf(stderr, "zorvan-floor: %d throws without the route's onset\n",
+                    onset_unanswered());
+          onset_close();
           XFreeGC(dpy, gc_white);
           XFreeGC(dpy, gc_black);
           XFreeGC(dpy, gc_grey);
@@ -161,22 +195,27 @@ int main(int argc, char** argv) {
         }
       }
     }
-    int timeout = -1;
+    int timeout = onset_poll(&shown_at);
     if (running && !held) {
       const double left = next_tick - now_ms();
       if (left <= 0) {
+        const int before[3] = {faces[0], faces[1], faces[2]};
         floor_throw(faces, &until_triple);
+        int px, py;
+        unsigned long colour;
+        changed_pixel(before, &px, &py, &colour);
+        onset_before();
         draw_faces();
-        XSync(dpy, False);
-        shown_at = now_ms();
+        shown_at = onset_after(px, py, colour);
         if (is_triple()) held = 1;
         // Scheduled from the last deadline, so the timer does not drift.
         next_tick += interval;
         continue;
       }
-      timeout = (int)left;  // poll() rounds down; the loop spins out the last fraction
+      // poll() rounds down; the loop spins out the last fraction
+      if (timeout < 0 || (int)left < timeout) timeout = (int)left;
     }
-    struct pollfd p = {fd, POLLIN, 0};
-    poll(&p, 1, timeout);
+    struct pollfd p[2] = {{fd, POLLIN, 0}, {onset_fd(), POLLIN, 0}};
+    poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
   }
 }

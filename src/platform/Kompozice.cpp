@@ -31,12 +31,15 @@ const char* NazevCesty(TCesta c) {
   return "none";
 }
 
-int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
+int MozneZpozdeni(TCesta cesta, const TProstredi& p, std::uint32_t perioda_us) {
+  const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
+  // Under Xwayland mutter answers a frame now and then for the one before the throw reached it
+  // (measured: 4 of 20 throws a frame late), and nothing on the client's side tells which.
+  if (cesta == TCesta::Vykresleni && p.Xwayland) return static_cast<int>((snimek + 999) / 1000);
   if (cesta != TCesta::Odhad) return 0;
   // A compositor that paints on its own clock shows a frame within two of its frames: one
   // to notice the damage, one to paint.
-  const std::uint32_t p = perioda_us ? perioda_us : 16667;
-  return static_cast<int>((2 * std::uint64_t{p} + 999) / 1000);
+  return static_cast<int>((2 * snimek + 999) / 1000);
 }
 
 std::int64_t TSynchronizace::Zacni(std::int64_t ted) {

@@ -54,14 +54,16 @@ xpid=""
 
 # Headless GNOME: as a Wayland client, and as an X11 client of its Xwayland.
 session_case() {
-  local label=$1 route=$2
-  shift 2
+  local label=$1 route=$2 verdict=$3
+  shift 3
   "$root/scripts/session/wayland.sh" --xwayland bash -c "$(declare -f check); zorvan=$zorvan; \
-    work=$work; failures=0; $*; check '$label' '$route' true; exit \$failures" ||
+    work=$work; failures=0; $*; check '$label' '$route' '$verdict'; exit \$failures" ||
     failures=$((failures + 1))
 }
-session_case "headless mutter, Wayland" wp_presentation "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
-session_case "headless mutter, Xwayland" frame-drawn "export QT_QPA_PLATFORM=xcb"
+session_case "headless mutter, Wayland" wp_presentation true \
+  "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
+# Frame-drawn there, but now and then mutter answers for the frame before the throw.
+session_case "headless mutter, Xwayland" frame-drawn late "export QT_QPA_PLATFORM=xcb"
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "5 passed, 0 failed"

@@ -31,36 +31,39 @@ class TestKompozice : public QObject {
   void cesta_data() {
     QTest::addColumn<TProstredi>("prostredi");
     QTest::addColumn<TCesta>("cesta");
-    QTest::newRow("bare X server") << X11(false, false) << TCesta::Obeh;
+    QTest::addColumn<int>("zpozdeni");  // ms at 60 Hz: what the verdict warns of
+    QTest::newRow("bare X server") << X11(false, false) << TCesta::Obeh << 0;
     QTest::newRow("frame-drawn offered with no compositor running")
-        << X11(false, true) << TCesta::Obeh;
-    QTest::newRow("mutter --x11") << X11(true, true) << TCesta::Vykresleni;
-    QTest::newRow("xfwm4, picom") << X11(true, false) << TCesta::Pixely;
-    QTest::newRow("compositor, no DAMAGE") << X11(true, false, false) << TCesta::Odhad;
+        << X11(false, true) << TCesta::Obeh << 0;
+    QTest::newRow("mutter --x11") << X11(true, true) << TCesta::Vykresleni << 0;
+    QTest::newRow("xfwm4, picom") << X11(true, false) << TCesta::Pixely << 0;
+    QTest::newRow("compositor, no DAMAGE") << X11(true, false, false) << TCesta::Odhad << 34;
     TProstredi mlci = X11(true, true);
     mlci.VykresleniMlci = true;
-    QTest::newRow("frames unanswered: the pixels") << mlci << TCesta::Pixely;
+    QTest::newRow("frames unanswered: the pixels") << mlci << TCesta::Pixely << 0;
     mlci.PixelyMlci = true;
-    QTest::newRow("pixels found nothing either") << mlci << TCesta::Odhad;
+    QTest::newRow("pixels found nothing either") << mlci << TCesta::Odhad << 34;
     TProstredi xw = X11(true, true);
     xw.Xwayland = true;
-    QTest::newRow("Xwayland under mutter") << xw << TCesta::Vykresleni;
+    QTest::newRow("Xwayland under mutter: now and then a frame off")
+        << xw << TCesta::Vykresleni << 17;
     xw.VykresleniMlci = true;
-    QTest::newRow("Xwayland, unanswered: rootless, no pixels") << xw << TCesta::Odhad;
+    QTest::newRow("Xwayland, unanswered: rootless, no pixels") << xw << TCesta::Odhad << 34;
     TProstredi xwBez = X11(false, false);
     xwBez.Xwayland = true;
-    QTest::newRow("Xwayland, nobody owns the selection") << xwBez << TCesta::Odhad;
+    QTest::newRow("Xwayland, nobody owns the selection") << xwBez << TCesta::Odhad << 34;
     TProstredi wl;
     wl.Wayland = true;
-    QTest::newRow("Wayland without wp_presentation") << wl << TCesta::Odhad;
+    QTest::newRow("Wayland without wp_presentation") << wl << TCesta::Odhad << 34;
     wl.Prezentace = true;
-    QTest::newRow("Wayland") << wl << TCesta::Prezentace;
+    QTest::newRow("Wayland") << wl << TCesta::Prezentace << 0;
   }
   void cesta() {
     QFETCH(TProstredi, prostredi);
     QFETCH(TCesta, cesta);
+    QFETCH(int, zpozdeni);
     QCOMPARE(VyberCestu(prostredi), cesta);
-    QCOMPARE(MozneZpozdeni(cesta, 16667) == 0, cesta != TCesta::Odhad);
+    QCOMPARE(MozneZpozdeni(cesta, prostredi, 16667), zpozdeni);
   }
 
   void mozneZpozdeni_data() {
@@ -73,7 +76,7 @@ class TestKompozice : public QObject {
   void mozneZpozdeni() {
     QFETCH(uint, perioda);
     QFETCH(int, ms);
-    QCOMPARE(MozneZpozdeni(TCesta::Odhad, perioda), ms);
+    QCOMPARE(MozneZpozdeni(TCesta::Odhad, TProstredi{}, perioda), ms);
   }
 
   // One throw at 5 s, answered for frame `snimek` (0: its own, -1: the one before) drawn
