@@ -99,6 +99,9 @@ bool TPoskozeniX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr
   if ((u->response_type & 0x7f) != FUdalost) return false;
   const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(u);
   if (d->damage != FPoskozeni || !FPoskozeni) return true;  // one destroyed since
+  // Cleared before the read: a paint after the read then reports anew, where clearing after it
+  // would drop a paint made in between, and the onset with it.
+  xcb_damage_subtract(FSpojeni, FPoskozeni, XCB_NONE, XCB_NONE);
   std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> obraz(
       xcb_get_image_reply(FSpojeni,
                           xcb_get_image(FSpojeni, XCB_IMAGE_FORMAT_Z_PIXMAP, FKoren,
@@ -117,8 +120,6 @@ bool TPoskozeniX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr
       return true;
     }
   }
-  xcb_damage_subtract(FSpojeni, FPoskozeni, XCB_NONE, XCB_NONE);
-  xcb_flush(FSpojeni);
   return true;
 }
 

@@ -16,17 +16,12 @@ e2e_init
 . "$root/scripts/session/compositors.sh"
 start_xvfb_glx || fail "Xvfb with GLX did not start"
 start_compositor "$compositor" || fail "no compositor"
-wmpids=$comppids  # ended with the rest at exit
-
-# Waits up to $1 s for the command after it to succeed; fails with $2.
-await() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "waited $deadline s for $what"
-    sleep 0.05
-  done
-}
+# Ended with the rest at exit. mutter and xfwm4 manage windows; picom only paints them, so on
+# its desktop the test gives the focus as on a bare server.
+case $compositor in
+  picom*) e2e_pids="$e2e_pids $comppids" ;;
+  *) wmpids=$comppids ;;
+esac
 in_log() { grep -q "$1" "$work/zorvan.log"; }
 
 export ZORVAN_ZACATKY=1
@@ -49,15 +44,7 @@ await 5 "the hit in the results file" grep -qa '^Trefil:' "$results"
 klik_na Stop
 await 5 "the summary in the results file" grep -qa '^Pocet neuspesnych pokusu:' "$results"
 
-"$pom" close "$win"
-deadline=$((SECONDS + 10))
-while kill -0 "$zpid" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "Zorvan still running 10 s after the close request"
-  sleep 0.05
-done
-status=0
-wait "$zpid" || status=$?
-zpid=""
+close_and_wait
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 printf 'file:\n'
