@@ -142,6 +142,8 @@ wait_exit() {
   while kill -0 "$zpid" 2>/dev/null; do
     if [ $((${EPOCHREALTIME/[.,]/} - t0)) -ge $(($1 * 1000000)) ]; then
       e2e_screenshot || true
+      # Where it stands: each thread's state, what it waits in, the CPU time it has had.
+      ps -L -o tid,stat,wchan:24,time,comm -p "$zpid" 2>/dev/null || true
       kill -KILL "$zpid" 2>/dev/null || true
       wait "$zpid" 2>/dev/null || true
       zpid=""
