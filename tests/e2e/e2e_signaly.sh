@@ -60,13 +60,12 @@ echo "== output into a pipe nobody reads"
   QT_DEBUG_PLUGINS=1 "$zorvan" 2>&1 | true
   echo "${PIPESTATUS[0]}" >"$work/roura.status"
 ) &
-rpid=$!
-e2e_pids=$rpid
+# The subshell ends with Zorvan: a death by the pipe shows as Zorvan ending during a wait.
+zpid=$!
 find_window win "$main_title" 30
 take_focus "$win"
-wait_ready "$win" "the main window (killed by its output pipe?)"
+wait_ready "$win" "the main window"
 "$pom" close "$win"
-zpid=$rpid
 ended_after "the close request"
 echo "exit status $(cat "$work/roura.status")"
 [ "$(cat "$work/roura.status")" -eq 0 ] || fail "exit status $(cat "$work/roura.status")"

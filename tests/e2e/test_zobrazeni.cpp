@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -18,6 +19,37 @@
 #include "Obrazky.h"
 
 using namespace zorvan;
+
+namespace {
+
+// Every thread of the process stopped: kill() only asks for it, and a server still running would
+// answer the round trip that the test means to hold up.
+bool Zastaven(pid_t pid) {
+  const QDir ulohy(QStringLiteral("/proc/%1/task").arg(pid));
+  const QStringList vlakna = ulohy.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  if (vlakna.isEmpty()) return false;
+  for (const QString& v : vlakna) {
+    QFile f(ulohy.filePath(v + QStringLiteral("/stat")));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    // "pid (name) state ...": the name may hold spaces and brackets.
+    const QByteArray stav = f.readAll();
+    const qsizetype z = stav.lastIndexOf(')');
+    if (z < 0 || stav.size() < z + 3 || stav[z + 2] != 'T') return false;
+  }
+  return true;
+}
+
+// Waits without running the event loop, which must not touch the stopped server.
+bool CekejNaZastaveni(pid_t pid) {
+  const QDeadlineTimer lhuta(5000);
+  while (!Zastaven(pid)) {
+    if (lhuta.hasExpired()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace
 
 class TestZobrazeni : public QObject {
   Q_OBJECT
@@ -38,8 +70,6 @@ class TestZobrazeni : public QObject {
     TPlocha okno(gen, hodiny, klavesnice);
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
-    QTest::qWait(100);
-
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> druhe(
         xcb_connect(nullptr, nullptr), xcb_disconnect);
     QVERIFY(!xcb_connection_has_error(druhe.get()));
@@ -60,10 +90,26 @@ class TestZobrazeni : public QObject {
       std::free(obraz);
       return (cernych + 350) / 707 - 1;
     };
+    // The first faces on the server, before its first stop.
+    QTRY_VERIFY(tvar(0) == 0 && tvar(1) == 1 && tvar(2) == 2);
+    // The window's server is the one the test stops.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    ucred protejsek{};
+    socklen_t delka = sizeof protejsek;
+    QCOMPARE(getsockopt(xcb_get_file_descriptor(x11->connection()), SOL_SOCKET, SO_PEERCRED,
+                        &protejsek, &delka),
+             0);
+    QCOMPARE(protejsek.pid, server);
+
+    // A check that fails leaves the test at once: the server must not stay stopped behind it.
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> obnovit(
+        &server, [](const pid_t* p) { kill(*p, SIGCONT); });
     for (int k = 1; k <= 6; ++k) {
       gen.Pridej({k % 6, (k + 1) % 6, (k + 2) % 6});
       std::atomic<bool> obnoven = false;
       QCOMPARE(kill(server, SIGSTOP), 0);
+      QVERIFY2(CekejNaZastaveni(server), "the X server not stopped 5 s after SIGSTOP");
       std::thread obnova([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         obnoven = true;

@@ -178,16 +178,20 @@ static int Run(Display* d, int argc, char** argv) {
     /* A pip is a disc of a tenth of the side in radius. */
     const int r = k * ZorvanKostka / 10, side = k * ZorvanKostka;
     const long disc = (long)(3.14159265 * r * r + 0.5);
+    /* The row in one image: the server answers one request between two of the window's
+     * paints, so the three faces read are of one throw, never two halves of a change. */
+    const int x0 = k * ZorvanPrvky[PrvekKostka1].x;
+    const int sirka = k * ZorvanPrvky[PrvekKostka3].x + side - x0;
+    XImage* img = Grab(d, w, x0, k * ZorvanPrvky[PrvekKostka1].y + top, sirka, side);
+    if (!img) return 5;
     for (int i = 0; i < 3; ++i) {
-      const TZorvanPrvek* p = &ZorvanPrvky[PrvekKostka1 + i];
-      XImage* img = Grab(d, w, k * p->x, k * p->y + top, side, side);
-      if (!img) return 5;
+      const int dx = k * ZorvanPrvky[PrvekKostka1 + i].x - x0;
       long black = 0;
       for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) black += Pixel(img, x, y) == 0;
+        for (int x = 0; x < side; ++x) black += Pixel(img, dx + x, y) == 0;
       printf(i < 2 ? "%ld " : "%ld\n", (black + disc / 2) / disc);
-      XDestroyImage(img);
     }
+    XDestroyImage(img);
   } else if (!strcmp(argv[1], "grey") && argc >= 7) {
     const int bw = atoi(argv[5]), bh = atoi(argv[6]);
     XImage* img = Grab(d, w, atoi(argv[3]), atoi(argv[4]), bw, bh);

@@ -5,8 +5,8 @@
 # with what it waited for, Zorvan's output and a screenshot, and keeps its scratch folder.
 
 # For a test script: $work, a scratch folder removed at exit with every process started here,
-# and fail(), which shows the logs there (Zorvan's in zorvan*.log). A script adds the processes it starts itself to $e2e_pids, and anything else to
-# undo to a function e2e_extra_cleanup.
+# and fail(), which shows the logs there (Zorvan's in zorvan*.log). A script adds the processes
+# it starts itself to $e2e_pids, and anything else to undo to a function e2e_extra_cleanup.
 e2e_init() {
   work=$(mktemp -d)
   zpid=""
@@ -36,7 +36,13 @@ fail() {
   for f in "$work"/*.log; do
     [ -s "$f" ] || continue
     echo "--- $f"
-    if [ "$(wc -l <"$f")" -le 100 ]; then cat "$f"; else sed -n 1,50p "$f"; echo "..."; tail -50 "$f"; fi
+    if [ "$(wc -l <"$f")" -le 100 ]; then
+      cat "$f"
+    else
+      sed -n 1,50p "$f"
+      echo "..."
+      tail -50 "$f"
+    fi
   done
   e2e_keep=1
   echo "kept: $work"
@@ -87,7 +93,8 @@ main_title="Zorvan - měření reakční doby"
 # where fail() could not end the test.
 main_window() {
   local id t0=${EPOCHREALTIME/[.,]/}
-  until id=$(xdotool search --onlyvisible --name "^$main_title\$" 2>/dev/null | head -1) && [ -n "$id" ]; do
+  until id=$(xdotool search --onlyvisible --name "^$main_title\$" 2>/dev/null | head -1) &&
+    [ -n "$id" ]; do
     [ $((${EPOCHREALTIME/[.,]/} - t0)) -lt $((${1:-30} * 1000000)) ] || return 1
     sleep 0.05
   done
@@ -98,12 +105,13 @@ main_window() {
 start_wm() {
   openbox >"$work/openbox.log" 2>&1 &
   wmpids="$!"
-  await 20 "openbox on the display" eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  await 20 "openbox on the display" wm_check_window
   tint2 >"$work/tint2.log" 2>&1 &
   wmpids="$wmpids $!"
   # The task bar takes its strip of the screen: the work area then leaves it out.
   await 20 "the work area without tint2's strip" work_area_reduced
 }
+wm_check_window() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 work_area_reduced() {
   local screen area
   screen=$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/0 0 \1 \2/p')
@@ -142,6 +150,8 @@ wait_exit() {
   while kill -0 "$zpid" 2>/dev/null; do
     if [ $((${EPOCHREALTIME/[.,]/} - t0)) -ge $(($1 * 1000000)) ]; then
       e2e_screenshot || true
+      # Where it stands: each thread's state, what it waits in, the CPU time it has had.
+      ps -L -o tid,stat,wchan:24,time,comm -p "$zpid" 2>/dev/null || true
       kill -KILL "$zpid" 2>/dev/null || true
       wait "$zpid" 2>/dev/null || true
       zpid=""
@@ -268,8 +278,8 @@ stop_measurement() {
 
 # Waits until the dice hold a triple; sets $face. Every triple stays until it is confirmed but
 # two: the first throw of a measurement (first_throw sets $after to it) goes at the next tick,
-# and so does one just confirmed (the test sets $after to it). A held triple therefore differs
-# from $after, or comes after the dice have changed.
+# and so does one just confirmed (a test that waits for the next sets $after to that). A held
+# triple therefore differs from $after, or comes after the dice have changed.
 wait_for_triple() {
   triple_changed=""
   await "${1:-45}" "a held triple" held_triple
