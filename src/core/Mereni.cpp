@@ -138,8 +138,8 @@ void TMereni::TrojiceClick(TRazitko razitko) {
       PotvrzeniDrivejsiho(*hod, *cas);
       return;
     }
-    // Older than every throw of the measurement: pressed before its first throw was shown,
-    // or a stamp made up by its sender. The tick measures it, as one without a stamp.
+    // Older than every throw kept: pressed before the measurement's first throw was shown,
+    // or a stamp its sender made up. The tick measures it, as one without a stamp.
     cas.reset();
   }
   FOkno.Casovac(false);

@@ -96,7 +96,8 @@ class TMereni {
   // line could not be written.
   bool Vyhodnot(bool trefa, std::uint32_t t);
   struct TOdkryti;
-  // The throw this measurement showed before the one on show that was on show at `cas`.
+  // Of the throws before the one on show, the one on show at `cas`; none when it is older
+  // than every throw kept.
   const TOdkryti* NaObrazovce(std::uint32_t cas) const;
   void PotvrzeniDrivejsiho(const TOdkryti& hod, std::uint32_t cas);
 

@@ -52,6 +52,11 @@ extern "C" void Zachyt(int signal) {
 
 [[noreturn]] void Znovu(int signal) {
   std::signal(signal, SIG_DFL);
+  // The watcher runs with every signal blocked.
+  sigset_t jen;
+  sigemptyset(&jen);
+  sigaddset(&jen, signal);
+  pthread_sigmask(SIG_UNBLOCK, &jen, nullptr);
   std::raise(signal);
   ::_exit(128 + signal);
 }
@@ -69,11 +74,11 @@ extern "C" void* Hlidej(void*) {
     {
       std::unique_lock zamek(h.Zamek);
       if (h.Zmena.wait_until(zamek, prislo + 400ms, [&] { return h.Prevzato; }))
-        h.Zmena.wait_until(zamek, prislo + 900ms, [] { return false; });
+        h.Zmena.wait_until(zamek, prislo + 700ms, [] { return false; });
     }
     {
       // Waits no longer than the call itself may: the window's thread may be blocked too.
-      const std::unique_lock zamek(h.NouzeZamek, 100ms);
+      const std::unique_lock zamek(h.NouzeZamek, 50ms);
       try {
         if (zamek && h.Nouze) (*h.Nouze)();
       } catch (...) {
@@ -88,7 +93,9 @@ extern "C" void* Hlidej(void*) {
 bool TSignaly::Priprav() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  if (::pipe2(gRoura, O_NONBLOCK | O_CLOEXEC) != 0 || ::pipe2(gHlidac, O_CLOEXEC) != 0)
+  // The handler never waits on a full pipe; the watcher waits for its byte.
+  if (::pipe2(gRoura, O_NONBLOCK | O_CLOEXEC) != 0 || ::pipe2(gHlidac, O_CLOEXEC) != 0 ||
+      ::fcntl(gHlidac[1], F_SETFL, O_NONBLOCK) != 0)
     return false;
   // The watcher only waits and writes a summary: a small stack, and no signal to handle.
   Hlidani();

@@ -28,7 +28,7 @@ class TSignaly final : public QObject {
   static void Dokonci();
 
   // While it lives, a signal calls `konec` on the event loop and then ends every event loop.
-  // Should the loop not take the signal within 0.4 s, or the program not have ended 0.9 s
+  // Should the loop not take the signal within 0.4 s, or the program not have ended 0.7 s
   // after it, the watcher calls `nouze` on its own thread instead (it must be safe there) and
   // ends the program by the signal.
   TSignaly(std::function<void()> konec, std::function<void()> nouze);
