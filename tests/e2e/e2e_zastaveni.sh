@@ -6,8 +6,8 @@
 # - the dice running, the key pressed during a stop of several intervals, so that the tick
 #   and the key are due at once: the key answers the throw that was on show when it was
 #   pressed, a miss timed from that throw's onset, never a hit of the throw that follows;
-# - the X server stopped mid-measurement, so that the event loop blocks: SIGTERM and SIGHUP
-#   still end Zorvan, with the summary in the file and the signal's status.
+# - the X server stopped mid-measurement, so that the event loop blocks: SIGTERM, SIGINT and
+#   SIGHUP still end Zorvan, with the summary in the file and the signal's status.
 # Usage: e2e_zastaveni.sh ZORVAN XPOMOCNIK
 set -euo pipefail
 zorvan=$1
@@ -21,7 +21,6 @@ trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $xpid 2>/dev/null || true; 
 # Line $2 of file $1: "Trefil 330" or "Netrefil 12".
 radek() { sed -n "$2p" "$1" | tr -d '\r' | sed 's/:\t/ /; s/ ms$//'; }
 
-vidi_kostky() { kostky >/dev/null; }
 skoncil() { ! kill -0 "$zpid" 2>/dev/null; }
 
 # Presses the key; sets $stisk to the middle of the time it took, in ms, and $sirka to half of
@@ -79,19 +78,29 @@ results="$work/bezi.txt"
 mereni_do "$results"
 pokusy=0
 drzene=0
-for i in $(seq 8); do
-  # A held triple is confirmed first: the dice must run when the program stops.
-  cekej 10 "the dice on the screen" vidi_kostky
-  if trojice; then
-    potvrd "$results"
-    pokusy=$((pokusy + 1))
-  fi
-  cekej 10 "a throw that is no triple" netrojice
+# The dice must run when the program stops: a triple is confirmed (the next throw may be one
+# again) until they show another throw.
+rozbehni() {
+  local konec=$((SECONDS + 20))
+  until netrojice; do
+    [ $SECONDS -lt $konec ] || fail "no throw other than a triple on the screen for 20 s"
+    if trojice; then
+      potvrd "$results"
+      pokusy=$((pokusy + 1))
+    fi
+    sleep 0.02
+  done
+}
+zkousek=0
+for i in $(seq 16); do
+  [ "$zkousek" -lt 8 ] || break
+  rozbehni
   kill -STOP "$zpid"
   if ! netrojice; then # the tick came between the look and the stop
     kill -CONT "$zpid"
     continue
   fi
+  zkousek=$((zkousek + 1))
   zastaveno=$(ted_ms)
   sleep 0.1 # the stop: the key pressed a while after it ...
   stiskni
@@ -115,15 +124,19 @@ for i in $(seq 8); do
     [ "$v" = Trefil ] || fail "the triple after the stop was not held for its confirmation"
   fi
 done
-[ "$pokusy" -ge 8 ] || fail "only $pokusy confirmations in 8 trials"
+[ "$zkousek" -eq 8 ] || fail "only $zkousek of 16 stops on running dice"
 konec_mereni ""
 [ "$status" -eq 0 ] || fail "exit status $status"
-echo "$pokusy confirmations, $drzene triples held after a stop"
+echo "$zkousek stops, $pokusy confirmations, $drzene triples held after a stop"
 passed=$((passed + 1))
 
 # The event loop waits for the X server in the throw's repaint, the main thread on a futex.
 blokovana() { grep -q futex "/proc/$zpid/wchan" 2>/dev/null; }
-for sig in TERM HUP; do
+# As from a terminal: a shell starts its background jobs with SIGINT ignored.
+zorvan="$work/zorvan-spust"
+printf '#!/bin/sh\nexec env --default-signal "%s" "$@"\n' "$1" >"$zorvan"
+chmod +x "$zorvan"
+for sig in TERM INT HUP; do
   echo "== SIG$sig while the X server is stopped"
   start_zorvan || fail "no window"
   results="$work/blokovana-$sig.txt"
