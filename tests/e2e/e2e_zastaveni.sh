@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Zorvan stopped (SIGSTOP) while a key is pressed, and its X server stopped under it:
-# - a triple on show, the key pressed during a stop of 1.5 s: the time recorded is the key's
-#   own stamp, however old it is by the time the program runs again;
+# - a triple held, the key pressed during a stop of 1.5 s: the time recorded is the key's own
+#   stamp, however old it is by the time the program runs again;
 # - the dice running, the key pressed during a stop of several intervals, so that the tick
 #   and the key are due at once: the key answers the throw that was on show when it was
 #   pressed, a miss timed from that throw's onset, never a hit of the throw that follows;
@@ -36,14 +36,18 @@ stiskni() {
 
 passed=0
 
-echo "== a key pressed while Zorvan is stopped on a triple"
+echo "== a key pressed while Zorvan is stopped on a held triple"
 start_zorvan || fail "no window"
-# With 20 s, every throw is a forced triple and the next tick is 20 s away: the first throw
-# stays on show, and each confirmation of it measures from the same onset.
-interval 20000
+# Above 10 s every throw is a forced triple: the first is on show for one interval, the
+# second is held. Each confirmation of it measures from the same onset, and the next tick is
+# 10 s after the last.
+interval 10001
 results="$work/razitko.txt"
 mereni_do "$results"
 cekej 10 "the first throw, a triple" trojice
+prvni=$(kostky)
+druha_trojice() { trojice && [ "$(kostky)" != "$prvni" ]; }
+cekej 20 "the second throw, a held triple" druha_trojice
 stiskni
 p0=$stisk w0=$sirka
 cekej 10 "the first confirmation" vic_nez "$results" 0
