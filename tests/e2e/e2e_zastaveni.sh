@@ -134,8 +134,15 @@ konec_mereni ""
 echo "$zkousek stops, $pokusy confirmations, $drzene triples held after a stop"
 passed=$((passed + 1))
 
-# The event loop waits for the X server in the throw's repaint, the main thread on a futex.
-blokovana() { grep -q futex "/proc/$zpid/wchan" 2>/dev/null; }
+# The event loop waits for the X server in the throw's repaint, the main thread on a futex:
+# seen there five times over a quarter of a second, it is no passing wait.
+blokovana() {
+  local i
+  for i in 1 2 3 4 5; do
+    grep -q futex "/proc/$zpid/wchan" 2>/dev/null || return 1
+    [ "$i" = 5 ] || sleep 0.05
+  done
+}
 # As from a terminal: a shell starts its background jobs with SIGINT ignored.
 zorvan="$work/zorvan-spust"
 printf '#!/bin/sh\nexec env --default-signal "%s" "$@"\n' "$1" >"$zorvan"
@@ -149,8 +156,6 @@ for sig in TERM INT HUP; do
   potvrd "$results"
   kill -STOP "$xpid"
   cekej 10 "the event loop to block on the stopped X server" blokovana
-  sleep 0.2 # still blocked a moment later: not a passing wait
-  blokovana || fail "the event loop went on without its X server"
   zacatek=$(ted_ms)
   kill -s "$sig" "$zpid"
   status=0
