@@ -69,6 +69,7 @@ void TMereni::Tik() {
   FDrivejsich = std::min(FDrivejsich + 1, FDrivejsi.size());
   if (vynucena) NovaMez();
   for (int i = 0; i < 3; ++i) FOkno.UkazKostku(i, FHody[i]);
+  FCasVykreslovani = FHodiny.GetTickCount();
   FOkno.Vykresli();
   FCasZobrazeni = FHodiny.GetTickCount();
   FZmereno = false;
@@ -125,7 +126,7 @@ void TMereni::Zobrazeno(std::uint32_t cas) {
   // misread, not a late frame.
   const auto odchylka = static_cast<std::int32_t>(cas - FCasZobrazeni);
   if (FZmereno || odchylka <= -1000 || odchylka >= 1000) return;
-  FCasZobrazeni = cas;
+  FCasZobrazeni = FCasVykreslovani = cas;
 }
 
 void TMereni::TrojiceClick(TRazitko razitko) {
@@ -134,12 +135,13 @@ void TMereni::TrojiceClick(TRazitko razitko) {
   std::optional<std::uint32_t> cas;
   if (razitko) cas = FHodiny.CasUdalosti(*razitko, FHodiny.GetTickCount());
   if (cas && Drive(*cas, FCasZobrazeni)) {
-    if (const TOdkryti* hod = NaObrazovce(*cas)) {
+    if (const TOdkryti* hod = Drive(*cas, FCasVykreslovani) ? NaObrazovce(*cas) : nullptr) {
       PotvrzeniDrivejsiho(*hod, *cas);
       return;
     }
-    // Older than every throw kept: pressed before the measurement's first throw was shown,
-    // or a stamp its sender made up. The tick measures it, as one without a stamp.
+    // While the faces were being put on the screen, which may have shown them already; or
+    // older than every throw kept: pressed before the measurement's first throw was shown, or
+    // a stamp its sender made up. The tick measures it, as one without a stamp.
     cas.reset();
   }
   FOkno.Casovac(false);

@@ -110,6 +110,9 @@ class TMereni {
   std::uint32_t FTiky = 0;
   std::uint32_t FInterval = 0;
   std::uint32_t FCasZobrazeni = 0;
+  // Read before the throw on show was painted: until then, the throw before was on the
+  // screen. Where the compositor tells when the frame was shown, that time.
+  std::uint32_t FCasVykreslovani = 0;
   bool FZmereno = false;  // a confirmation has measured from FCasZobrazeni
   // The throws shown before the one on show in this measurement, the latest first: a
   // confirmation handled after the tick that replaced its throw is judged against that throw.

@@ -82,15 +82,19 @@ results="$work/bezi.txt"
 mereni_do "$results"
 pokusy=0
 drzene=0
-# The dice must run when the program stops: a triple is confirmed (the next throw may be one
-# again) until they show another throw.
+# The dice must run when the program stops: a triple is confirmed, once, and the next throw
+# awaited (a confirmation restarts the interval, and the next throw may be a triple again),
+# until they show another throw.
+jine() { [ "$(kostky)" != "$1" ]; }
 rozbehni() {
-  local konec=$((SECONDS + 20))
+  local konec=$((SECONDS + 20)) tvare
   until netrojice; do
     [ $SECONDS -lt $konec ] || fail "no throw other than a triple on the screen for 20 s"
     if trojice; then
+      tvare=$(kostky)
       potvrd "$results"
       pokusy=$((pokusy + 1))
+      cekej 10 "the next throw after the triple $tvare" jine "$tvare"
     fi
     sleep 0.02
   done

@@ -37,10 +37,11 @@ const TKroky kZacatek = {{"Ukladat?"},
                          {"AktCas=", "CasMin=", "CasPrum=", "CasMax=", "PocNeusp=", "PocUsp="},
                          {"Barva=ffffff", "Trefa="}};
 
-// Pictures, then the paint, then the time.
+// Pictures, then the paint between two reads of the time: the onset is the one after.
 TKroky Hod(int a, int b, int c) {
   return {{QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
            QStringLiteral("Kostka2=%1").arg(c)},
+          {"Cas"},
           {"Vykresli"},
           {"Cas"}};
 }
@@ -416,6 +417,7 @@ class TestMereni : public QObject {
     QTest::addColumn<QList<int>>("tahyA");
     QTest::addColumn<QList<int>>("tahyB");
     QTest::addColumn<qint64>("prezentaceB");  // the compositor's onset of B; -1: none
+    QTest::addColumn<qint64>("vykresleniB");  // read before B was painted; -1: at its tick
     QTest::addColumn<bool>("hodinyZnamy");    // a stamp before has shown the clock
     QTest::addColumn<uint>("konec");
     QTest::addColumn<qint64>("razitko");
@@ -427,30 +429,45 @@ class TestMereni : public QObject {
     const QStringList nic{"0 ms", "0 ms", "0 ms"};
     const auto miss = [&](const char* t) { return QStringList{t} + nic; };
     QTest::newRow("stamp during A, B no triple")
-        << 5 << a << b << -1ll << true << 1760u << 1749ll << Pozde(false, miss("749 ms"), 0, 1)
-        << "NETREFIL 250 ms";
+        << 5 << a << b << -1ll << -1ll << true << 1760u << 1749ll
+        << Pozde(false, miss("749 ms"), 0, 1) << "NETREFIL 250 ms";
     QTest::newRow("stamp during A, B a triple: it stays held")
-        << 5 << a << bTrojice << -1ll << true << 1760u << 1749ll
+        << 5 << a << bTrojice << -1ll << -1ll << true << 1760u << 1749ll
         << Pozde(false, miss("749 ms"), 0, 1) << "TREFIL 250 ms";
     QTest::newRow("stamp at B's onset, B a triple")
-        << 5 << a << bTrojice << -1ll << true << 1760u << 1750ll
+        << 5 << a << bTrojice << -1ll << -1ll << true << 1760u << 1750ll
         << SRazitkem(true, {"0 ms", "0 ms", "0 ms", "0 ms"}, 1, 0) << "TREFIL 250 ms";
     QTest::newRow("stamp after B's onset, B no triple")
-        << 5 << a << b << -1ll << true << 1760u << 1755ll << SRazitkem(false, miss("5 ms"), 0, 1)
-        << "NETREFIL 250 ms";
+        << 5 << a << b << -1ll << -1ll << true << 1760u << 1755ll
+        << SRazitkem(false, miss("5 ms"), 0, 1) << "NETREFIL 250 ms";
+    // The faces go on the screen between the two reads around the paint: a stamp between them
+    // may have seen them, and the tick measures it.
+    QTest::newRow("stamp while B was painted, B a triple")
+        << 5 << a << bTrojice << -1ll << 1747ll << true << 1760u << 1748ll
+        << TKroky{{"Cas"},
+                  {"Casovac-"},
+                  {"Cas"},
+                  {"Trefa=TREFIL", "Barva=008000"},
+                  {"AktCas=10 ms", "CasMin=10 ms", "CasPrum=10 ms", "CasMax=10 ms", "PocUsp=1",
+                   "PocNeusp=0"},
+                  {"Casovac+"}}
+        << "TREFIL 250 ms";
+    QTest::newRow("stamp before B was painted, B a triple")
+        << 5 << a << bTrojice << -1ll << 1747ll << true << 1760u << 1746ll
+        << Pozde(false, miss("746 ms"), 0, 1) << "TREFIL 250 ms";
     QTest::newRow("stamp after B's tick, before the compositor showed B")
-        << 5 << a << bTrojice << 1759ll << true << 1760u << 1755ll
+        << 5 << a << bTrojice << 1759ll << -1ll << true << 1760u << 1755ll
         << Pozde(false, miss("755 ms"), 0, 1) << "TREFIL 241 ms";
     QTest::newRow("stamp during A, two ticks since")
-        << 5 << a << b + QList<int>{1, 1, 2} << -1ll << true << 1760u << 1500ll
+        << 5 << a << b + QList<int>{1, 1, 2} << -1ll << -1ll << true << 1760u << 1500ll
         << Pozde(false, miss("500 ms"), 0, 1) << "NETREFIL 245 ms";
     QTest::newRow("stamp during A, a first throw that is a triple")
-        << 1 << QList<int>{5, 3} << b << -1ll << true << 1760u << 1749ll
+        << 1 << QList<int>{5, 3} << b << -1ll << -1ll << true << 1760u << 1749ll
         << Pozde(true, {"749 ms", "749 ms", "749 ms", "749 ms"}, 1, 0) << "NETREFIL 250 ms";
     // Before every throw of the measurement: pressed before it began, or made up by its
     // sender; the tick measures it.
     QTest::newRow("stamp before the measurement's first throw")
-        << 5 << a << b << -1ll << true << 1760u << 990ll
+        << 5 << a << b << -1ll << -1ll << true << 1760u << 990ll
         << TKroky{{"Cas"},
                   {"Casovac-"},
                   {"Cas"},
@@ -461,10 +478,10 @@ class TestMereni : public QObject {
         << "NETREFIL 250 ms";
     // The program stopped for ten seconds on a held triple: the stamp still counts.
     QTest::newRow("stamp ten seconds old, the clock known")
-        << 5 << a << bTrojice << -1ll << true << 11760u << 2080ll
+        << 5 << a << bTrojice << -1ll << -1ll << true << 11760u << 2080ll
         << SRazitkem(true, {"330 ms", "330 ms", "330 ms", "330 ms"}, 1, 0) << "TREFIL 10250 ms";
     QTest::newRow("stamp ten seconds old, the clock not yet known")
-        << 5 << a << bTrojice << -1ll << false << 11760u << 2080ll
+        << 5 << a << bTrojice << -1ll << -1ll << false << 11760u << 2080ll
         << TKroky{{"Cas"},
                   {"Casovac-"},
                   {"Cas"},
@@ -479,6 +496,7 @@ class TestMereni : public QObject {
     QFETCH(QList<int>, tahyA);
     QFETCH(QList<int>, tahyB);
     QFETCH(qint64, prezentaceB);
+    QFETCH(qint64, vykresleniB);
     QFETCH(bool, hodinyZnamy);
     QFETCH(uint, konec);
     QFETCH(qint64, razitko);
@@ -490,6 +508,7 @@ class TestMereni : public QObject {
     for (qsizetype i = 0; i + 2 < tahyB.size(); i += 3) {
       s.Gen.Pridej({tahyB[i], tahyB[i + 1], tahyB[i + 2]});
       s.Hodiny.Ted = 1750 + 5 * std::uint32_t(i / 3);
+      if (i == 0 && vykresleniB >= 0) s.Hodiny.Pristi = {std::uint32_t(vykresleniB)};
       s.M->Tik();
     }
     if (prezentaceB >= 0) s.M->Zobrazeno(std::uint32_t(prezentaceB));
