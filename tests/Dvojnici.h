@@ -33,17 +33,21 @@ class TSkript final : public TGenerator {
 };
 
 // Each read shows as "Cas" in `Deje` where one is given, so that the order of painting and
-// reading the time is tested. Event stamps are judged by the real rules, against `Realne` as the
-// wall clock.
+// reading the time is tested; the reads in `Pristi` come first, then `Ted`. Event stamps are
+// judged by the real rules, against `Realne` as the wall clock.
 class TRucniHodiny final : public THodiny {
  public:
   std::uint32_t Ted = 1000;
+  std::deque<std::uint32_t> Pristi;
   std::uint32_t Realne = 0x70000000u;
   QStringList* Deje = nullptr;
   TRazitkaUdalosti Razitka;
   std::uint32_t GetTickCount() override {
     if (Deje) *Deje << "Cas";
-    return Ted;
+    if (Pristi.empty()) return Ted;
+    const std::uint32_t t = Pristi.front();
+    Pristi.pop_front();
+    return t;
   }
   std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) override {
     return Razitka.NaTiky(razitko, tik, Realne);

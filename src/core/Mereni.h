@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,9 @@ class TMereni {
   void StopClick();
   // The program ends during a measurement other than by "Konec měření" (a signal, a lost
   // display): the results file gets its summary and is synced and closed, as "Konec měření"
-  // would leave it. Nothing is done to the window, and nothing is shown.
+  // would leave it. Nothing is done to the window, and nothing is shown. Safe from any thread:
+  // it waits a little for a write under way on the window's thread, and gives up rather than
+  // wait for one that hangs.
   void Ukonci();
 
   void SetInterval(std::uint32_t v);
@@ -93,6 +96,14 @@ class TMereni {
   void UkazPocet(TPopisek popisek, std::uint32_t pocet);
   void VymazPopisky();
   void HlasChybuZapisu();
+  // Steps 3 to 6 of a confirmation, judged as a hit or not, with its time; false when its
+  // line could not be written.
+  bool Vyhodnot(bool trefa, std::uint32_t t);
+  struct TOdkryti;
+  // Of the throws before the one on show, the one on show at `cas`; none when it is older
+  // than every throw kept.
+  const TOdkryti* NaObrazovce(std::uint32_t cas) const;
+  void PotvrzeniDrivejsiho(const TOdkryti& hod, std::uint32_t cas);
 
   TOkno& FOkno;
   TSluzby& FSluzby;
@@ -104,7 +115,18 @@ class TMereni {
   std::uint32_t FTiky = 0;
   std::uint32_t FInterval = 0;
   std::uint32_t FCasZobrazeni = 0;
+  // Read before the throw on show was painted: until then, the throw before was on the
+  // screen. Where the compositor tells when the frame was shown, that time.
+  std::uint32_t FCasVykreslovani = 0;
   bool FZmereno = false;  // a confirmation has measured from FCasZobrazeni
+  // The throws shown before the one on show in this measurement, the latest first: a
+  // confirmation handled after the tick that replaced its throw is judged against that throw.
+  struct TOdkryti {
+    std::uint32_t Cas = 0;  // its onset
+    bool Trojice = false;
+  };
+  std::array<TOdkryti, 8> FDrivejsi{};
+  std::size_t FDrivejsich = 0;
   std::uint32_t FCasMin = 0;
   std::uint32_t FCasMax = 0;
   std::uint32_t FCasPrum = 0;
@@ -114,6 +136,8 @@ class TMereni {
   bool FPrvni = false;
   bool FBezi = false;  // from "Nové měření" to "Konec měření"
   TTextBuf FText{};
+  // The results file and the statistics its summary is made of, for Ukonci on another thread.
+  std::timed_mutex FZamek;
   TVysledky FVysledky;
   bool FUkladat = false;       // "Ukládat výsledky" as it stood at the start
   bool FChybaHlasena = false;  // the write error box shown in this measurement

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 namespace zorvan {
 
@@ -22,10 +23,21 @@ std::int64_t Ted() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+int Vytvor() {
+  return timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+}
+
+int gPripraveny = -1;  // made by Priprav, not yet taken
+
 }  // namespace
 
+bool TCasovac::Priprav() {
+  if (gPripraveny < 0) gPripraveny = Vytvor();
+  return gPripraveny >= 0;
+}
+
 TCasovac::TCasovac(QObject* vlastnik)
-    : QObject(vlastnik), FFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+    : QObject(vlastnik), FFd(gPripraveny >= 0 ? std::exchange(gPripraveny, -1) : Vytvor()) {
   if (FFd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   FOznamovac = new QSocketNotifier(FFd, QSocketNotifier::Read, this);
   connect(FOznamovac, &QSocketNotifier::activated, this, [this] {

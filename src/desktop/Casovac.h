@@ -25,6 +25,10 @@ class TCasovac : public QObject {
  public:
   explicit TCasovac(QObject* vlastnik = nullptr);
   ~TCasovac() override;
+  // In main before the display connection: makes the kernel timer that the first TCasovac
+  // takes, so that a program short of descriptors stops before any window instead of showing
+  // an error box it cannot paint. False, with errno, when it cannot be made.
+  static bool Priprav();
 
   void SetEnabled(bool zapnuty);
   bool Enabled() const { return FZapnuty; }

@@ -12,27 +12,33 @@ class QSocketNotifier;
 namespace zorvan {
 
 // SIGTERM, SIGINT and SIGHUP reach the event loop through a pipe; the handler only writes the
-// signal's number into it. A signal the program was started with ignored (nohup, a shell's
-// background job) stays ignored.
+// signal's number into it, and into a second pipe to a watcher thread, which ends the program
+// should the loop be blocked (a display server that does not answer). A signal the program
+// was started with ignored (nohup, a shell's background job) stays ignored.
 class TSignaly final : public QObject {
   Q_OBJECT
  public:
-  // First thing in main, before anything could start a thread. SIGPIPE is ignored from here
-  // on: a closed reader or terminal gives a write error, not death.
-  static void Priprav();
+  // First thing in main, before anything could start a thread and before the display
+  // connection. SIGPIPE and SIGXFSZ are ignored from here on: a closed reader or terminal, or
+  // the file size limit, gives a write error, not death. False, with errno, when the pipes or
+  // the watcher cannot be had.
+  static bool Priprav();
   // After the event loop has ended and everything is torn down: a signal that ended the
   // program ends it once more by its default action, so the parent sees which one it was.
   static void Dokonci();
 
-  // While it lives, a signal calls `konec` (which must not throw) and then ends every event
-  // loop.
-  explicit TSignaly(std::function<void()> konec);
+  // While it lives, a signal calls `konec` (which must not throw) on the event loop and then ends
+  // every event loop. Should the loop not take the signal within 0.4 s, or the program not have
+  // ended 0.7 s after it, the watcher calls `nouze` on its own thread instead (it must be safe
+  // there) and ends the program by the signal.
+  TSignaly(std::function<void()> konec, std::function<void()> nouze);
   ~TSignaly() override;
 
  private:
   void Precti();
 
   std::function<void()> FKonec;
+  std::function<void()> FNouze;
   std::unique_ptr<QSocketNotifier> FOznamovac;
 };
 

@@ -28,15 +28,16 @@ std::int64_t NaMonotonni(std::int64_t cas, clockid_t hodiny, const TSouhra& ted)
 
 std::optional<std::uint32_t> TRazitkaUdalosti::NaTiky(std::uint64_t razitko, std::uint32_t tik,
                                                       std::uint32_t realne) {
-  // Every server stamps 32 bits; anything wider was made up.
-  if (razitko > UINT32_MAX) return std::nullopt;
+  // Every server stamps 32 bits; anything wider was made up. X's CurrentTime, 0, is no time.
+  if (razitko == 0 || razitko > UINT32_MAX) return std::nullopt;
   const auto r = static_cast<std::uint32_t>(razitko);
-  // Unsigned differences: a stamp after the read comes out near 2^32, never below a second.
-  if (FZdroj != TZdroj::Realne && tik - r < Stari) {
+  // Unsigned differences: a stamp after the read comes out near 2^32, above every age.
+  const std::uint32_t mez = FZdroj == TZdroj::Nezjisteno ? Stari : 0x80000000u;
+  if (FZdroj != TZdroj::Realne && tik - r < mez) {
     FZdroj = TZdroj::Monotonni;
     return r;
   }
-  if (FZdroj != TZdroj::Monotonni && realne - r < Stari) {
+  if (FZdroj != TZdroj::Monotonni && realne - r < mez) {
     FZdroj = TZdroj::Realne;
     return tik - (realne - r);
   }

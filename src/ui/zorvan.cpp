@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Zorvan: measures visual reaction time.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +11,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "Casovac.h"
 #include "Casovani.h"
 #include "Displej.h"
 #include "Hrplocha.h"
@@ -16,6 +20,7 @@
 #include "Signaly.h"
 #include "Spolecne.h"
 #include "Styl.h"
+#include "Zdroje.h"
 
 namespace {
 
@@ -80,7 +85,9 @@ int Beh(int argc, char** argv) {
     const TPrihlaseni prihlaseni(Plocha.Mereni());
     std::atexit(PriZtrateDispleje);
     gPredchozi = qInstallMessageHandler(Zprava);
-    zorvan::TSignaly signaly([&] { Plocha.Mereni().Ukonci(); });
+    // On the event loop, or from the watcher where the loop is blocked: Ukonci is safe on both.
+    zorvan::TSignaly signaly([&] { zorvan::Chran([&] { Plocha.Mereni().Ukonci(); }); },
+                             [&] { Plocha.Mereni().Ukonci(); });
     Plocha.show();
     const int vysledek = aplikace.exec();
     qInstallMessageHandler(gPredchozi);
@@ -95,7 +102,21 @@ int Beh(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zorvan::TSignaly::Priprav();
+  // Before the display connection, so that what runs short ends the program with one line
+  // instead of a frozen window.
+  const char* chybi = nullptr;
+  if (!zorvan::TSignaly::Priprav())
+    chybi = "chybí roura nebo vlákno pro signály";
+  else if (!zorvan::TCasovac::Priprav())
+    chybi = "chybí časovač jádra (timerfd)";
+  else if (!zorvan::OverDeskriptory())
+    chybi = "málo volných popisovačů souborů (ulimit -n; Zorvan jich potřebuje dalších 32)";
+  else if (!zorvan::OverPamet())
+    chybi = "málo paměti pro vlákna a knihovny (ulimit -v)";
+  if (chybi) {
+    std::fprintf(stderr, "zorvan: nelze spustit, %s: %s\n", chybi, std::strerror(errno));
+    return 1;
+  }
   if (!zorvan::VyberDisplej()) return 1;
   const int vysledek = Beh(argc, argv);
   zorvan::TSignaly::Dokonci();

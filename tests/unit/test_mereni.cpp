@@ -37,10 +37,11 @@ const TKroky kZacatek = {{"Ukladat?"},
                          {"AktCas=", "CasMin=", "CasPrum=", "CasMax=", "PocNeusp=", "PocUsp="},
                          {"Barva=ffffff", "Trefa="}};
 
-// Pictures, then the paint, then the time.
+// Pictures, then the paint between two reads of the time: the onset is the one after.
 TKroky Hod(int a, int b, int c) {
   return {{QStringLiteral("Kostka0=%1").arg(a), QStringLiteral("Kostka1=%1").arg(b),
            QStringLiteral("Kostka2=%1").arg(c)},
+          {"Cas"},
           {"Vykresli"},
           {"Cas"}};
 }
@@ -61,6 +62,22 @@ TKroky Potvrzeni(bool trefa, const QStringList& casy, int usp, int neusp) {
 }
 
 const TKroky kDrzi = {{"Casovac-"}};
+
+// With the event's stamp the clock is read first, to place the stamp, and only then is the
+// timer switched off.
+TKroky SRazitkem(bool trefa, const QStringList& casy, int usp, int neusp) {
+  TKroky d = Potvrzeni(trefa, casy, usp, neusp);
+  std::swap(d[0], d[1]);
+  return d;
+}
+
+// Judged against a throw shown before the one on show: the timer is not touched.
+TKroky Pozde(bool trefa, const QStringList& casy, int usp, int neusp) {
+  TKroky d = Potvrzeni(trefa, casy, usp, neusp);
+  d.removeFirst();
+  d.removeLast();
+  return d;
+}
 
 }  // namespace
 
@@ -348,10 +365,6 @@ class TestMereni : public QObject {
         << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 6300u << 5300ll << 1291u;
     QTest::newRow("event stamp 999 ms old")
         << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 6300u << 5301ll << 292u;
-    QTest::newRow("event stamp before the presented onset")
-        << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5005ll << 291u;
-    QTest::newRow("event stamp before the onset's tick")
-        << 5000u << -1 << 0ll << 0ll << true << 5300u << 4999ll << 300u;
     QTest::newRow("event stamp at the onset")
         << 5000u << int(CLOCK_MONOTONIC) << 5009 * ms << 0ll << true << 5300u << 5009ll << 0u;
     QTest::newRow("event stamp across the wrap")
@@ -389,6 +402,132 @@ class TestMereni : public QObject {
     s.Hodiny.Ted = konec + 100;
     s.M->TrojiceClick();
     QCOMPARE(s.M->CasMax(), konec + 100 - pocatek);
+  }
+
+  // A confirmation handled after a tick that came after it (the program was stopped, or the key
+  // and the timer were ready at once) is judged against the throw that was on show when its
+  // stamp says it was given, and timed from that throw's onset; the throw now on show and the
+  // timer stay as the tick left them. The measurement starts at 1000 with a first throw (A)
+  // drawn from `tahyA`; each three of `tahyB` are a tick at 1750, 1755, ... (B, C); the key is
+  // handled at `konec`. A confirmation at `konec` + 240 without a stamp then shows which throw
+  // is on show, and since when.
+  void potvrzeniPoTiku_data() {
+    QTest::addColumn<int>("mez");
+    QTest::addColumn<QList<int>>("tahyA");
+    QTest::addColumn<QList<int>>("tahyB");
+    QTest::addColumn<qint64>("prezentaceB");  // the compositor's onset of B; -1: none
+    QTest::addColumn<qint64>("vykresleniB");  // read before B was painted; -1: at its tick
+    QTest::addColumn<bool>("hodinyZnamy");    // a stamp before has shown the clock
+    QTest::addColumn<uint>("konec");
+    QTest::addColumn<qint64>("razitko");
+    QTest::addColumn<TKroky>("deje");
+    QTest::addColumn<QString>("dalsi");
+    const QList<int> a{7, 8, 9};          // 1 2 3
+    const QList<int> b{4, 5, 0};          // 4 5 0
+    const QList<int> bTrojice{2, 8, 14};  // 2 2 2 by chance, held
+    const QStringList nic{"0 ms", "0 ms", "0 ms"};
+    const auto miss = [&](const char* t) { return QStringList{t} + nic; };
+    QTest::newRow("stamp during A, B no triple")
+        << 5 << a << b << -1ll << -1ll << true << 1760u << 1749ll
+        << Pozde(false, miss("749 ms"), 0, 1) << "NETREFIL 250 ms";
+    QTest::newRow("stamp during A, B a triple: it stays held")
+        << 5 << a << bTrojice << -1ll << -1ll << true << 1760u << 1749ll
+        << Pozde(false, miss("749 ms"), 0, 1) << "TREFIL 250 ms";
+    QTest::newRow("stamp at B's onset, B a triple")
+        << 5 << a << bTrojice << -1ll << -1ll << true << 1760u << 1750ll
+        << SRazitkem(true, {"0 ms", "0 ms", "0 ms", "0 ms"}, 1, 0) << "TREFIL 250 ms";
+    QTest::newRow("stamp after B's onset, B no triple")
+        << 5 << a << b << -1ll << -1ll << true << 1760u << 1755ll
+        << SRazitkem(false, miss("5 ms"), 0, 1) << "NETREFIL 250 ms";
+    // The faces go on the screen between the two reads around the paint: a stamp between them
+    // may have seen them, and the tick measures it.
+    QTest::newRow("stamp while B was painted, B a triple")
+        << 5 << a << bTrojice << -1ll << 1747ll << true << 1760u << 1748ll
+        << TKroky{{"Cas"},
+                  {"Casovac-"},
+                  {"Cas"},
+                  {"Trefa=TREFIL", "Barva=008000"},
+                  {"AktCas=10 ms", "CasMin=10 ms", "CasPrum=10 ms", "CasMax=10 ms", "PocUsp=1",
+                   "PocNeusp=0"},
+                  {"Casovac+"}}
+        << "TREFIL 250 ms";
+    QTest::newRow("stamp before B was painted, B a triple")
+        << 5 << a << bTrojice << -1ll << 1747ll << true << 1760u << 1746ll
+        << Pozde(false, miss("746 ms"), 0, 1) << "TREFIL 250 ms";
+    QTest::newRow("stamp after B's tick, before the compositor showed B")
+        << 5 << a << bTrojice << 1759ll << -1ll << true << 1760u << 1755ll
+        << Pozde(false, miss("755 ms"), 0, 1) << "TREFIL 241 ms";
+    QTest::newRow("stamp during A, two ticks since")
+        << 5 << a << b + QList<int>{1, 1, 2} << -1ll << -1ll << true << 1760u << 1500ll
+        << Pozde(false, miss("500 ms"), 0, 1) << "NETREFIL 245 ms";
+    QTest::newRow("stamp during A, a first throw that is a triple")
+        << 1 << QList<int>{5, 3} << b << -1ll << -1ll << true << 1760u << 1749ll
+        << Pozde(true, {"749 ms", "749 ms", "749 ms", "749 ms"}, 1, 0) << "NETREFIL 250 ms";
+    // Before every throw of the measurement: pressed before it began, or made up by its
+    // sender; the tick measures it.
+    QTest::newRow("stamp before the measurement's first throw")
+        << 5 << a << b << -1ll << -1ll << true << 1760u << 990ll
+        << TKroky{{"Cas"},
+                  {"Casovac-"},
+                  {"Cas"},
+                  {"Trefa=NETREFIL", "Barva=0000ff"},
+                  {"AktCas=10 ms", "CasMin=0 ms", "CasPrum=0 ms", "CasMax=0 ms", "PocUsp=0",
+                   "PocNeusp=1"},
+                  {"Casovac+"}}
+        << "NETREFIL 250 ms";
+    // The program stopped for ten seconds on a held triple: the stamp still counts.
+    QTest::newRow("stamp ten seconds old, the clock known")
+        << 5 << a << bTrojice << -1ll << -1ll << true << 11760u << 2080ll
+        << SRazitkem(true, {"330 ms", "330 ms", "330 ms", "330 ms"}, 1, 0) << "TREFIL 10250 ms";
+    QTest::newRow("stamp ten seconds old, the clock not yet known")
+        << 5 << a << bTrojice << -1ll << -1ll << false << 11760u << 2080ll
+        << TKroky{{"Cas"},
+                  {"Casovac-"},
+                  {"Cas"},
+                  {"Trefa=TREFIL", "Barva=008000"},
+                  {"AktCas=10010 ms", "CasMin=10010 ms", "CasPrum=10010 ms", "CasMax=10010 ms",
+                   "PocUsp=1", "PocNeusp=0"},
+                  {"Casovac+"}}
+        << "TREFIL 10250 ms";
+  }
+  void potvrzeniPoTiku() {
+    QFETCH(int, mez);
+    QFETCH(QList<int>, tahyA);
+    QFETCH(QList<int>, tahyB);
+    QFETCH(qint64, prezentaceB);
+    QFETCH(qint64, vykresleniB);
+    QFETCH(bool, hodinyZnamy);
+    QFETCH(uint, konec);
+    QFETCH(qint64, razitko);
+    TStul s{0, 1, 2, mez};
+    if (hodinyZnamy) QCOMPARE(s.Hodiny.Razitka.NaTiky(500, 500, s.Hodiny.Realne), 500u);
+    for (int t : tahyA) s.Gen.Pridej({t});
+    s.Hodiny.Ted = 1000;
+    s.M->StartClick();
+    for (qsizetype i = 0; i + 2 < tahyB.size(); i += 3) {
+      s.Gen.Pridej({tahyB[i], tahyB[i + 1], tahyB[i + 2]});
+      s.Hodiny.Ted = 1750 + 5 * std::uint32_t(i / 3);
+      if (i == 0 && vykresleniB >= 0) s.Hodiny.Pristi = {std::uint32_t(vykresleniB)};
+      s.M->Tik();
+    }
+    if (prezentaceB >= 0) s.M->Zobrazeno(std::uint32_t(prezentaceB));
+    const auto hody = s.M->Hody();
+    const std::uint32_t pocatek = s.M->CasZobrazeni();
+    s.Okno.Vezmi();
+    s.Hodiny.Ted = konec;
+    s.M->FormKeyPress(u'p', TRazitko(std::uint64_t(razitko)));
+    QFETCH(TKroky, deje);
+    QCOMPARE_KROKY(s.Okno.Vezmi(), deje);
+    QCOMPARE(s.M->Hody(), hody);
+    QCOMPARE(s.M->CasZobrazeni(), pocatek);
+    QVERIFY(!s.Gen.Dosly);
+
+    s.Hodiny.Ted = konec + 240;
+    s.M->TrojiceClick();
+    const QStringList d = s.Okno.Vezmi();
+    const QString trefa = d.filter(QRegularExpression("^Trefa=.")).value(0).mid(6);
+    const QString cas = d.filter(QRegularExpression("^AktCas=")).value(0).mid(7);
+    QTEST(trefa + " " + cas, "dalsi");
   }
 
   void pretoceniHodin() {

@@ -80,17 +80,26 @@ class TestPlatform : public QObject {
     QTest::newRow("monotonic") << QList<qint64>{5290, 5300, r, 5290, 5300, 5300, r, 5300};
     QTest::newRow("future, then a second old, then 999 ms old")
         << QList<qint64>{5301, 5300, r, -1, 4300, 5300, r, -1, 4301, 5300, r, 4301};
+    // Once the clock is known, age does not matter: a stopped program handles its keys late.
+    QTest::newRow("monotonic found, then ten seconds old, then in the future")
+        << QList<qint64>{5290, 5300, r, 5290, 5330, 16300, r, 5330, 16301, 16300, r, -1};
+    QTest::newRow("wall clock found, then ten seconds old")
+        << QList<qint64>{r - 20, 5300, r, 5280, r + 30, 15400, r + 10100, 5330};
+    QTest::newRow("0, X's CurrentTime, is no stamp")
+        << QList<qint64>{0, 500, r, -1, 0, 500, 0, -1, 490, 500, r, 490, 0, 500, r, -1};
     QTest::newRow("across the wrap")
         << QList<qint64>{0xFFFFFFF0ll, 0x20, r, 0xFFFFFFF0ll, 0x10, 0x20, r, 0x10};
     QTest::newRow("wider than 32 bits") << QList<qint64>{0x100001464ll, 5300, r, -1};
     QTest::newRow("wall clock") << QList<qint64>{r - 20,  5300, r,       5280,
                                                  r + 490, 5800, r + 500, 5790};
     QTest::newRow("wall clock across its wrap") << QList<qint64>{0xFFFFFFFEll, 5300, 3, 5295};
-    // Once the clock is known, a stamp that fits only the other one is not trusted.
+    // Once the clock is known, a stamp that fits only the other one is not trusted: after the
+    // tick, or weeks old on the known clock, which no throw of a measurement is (the
+    // measurement then reads the tick).
     QTest::newRow("monotonic found, wall clock stamp")
         << QList<qint64>{5290, 5300, r, 5290, r - 5, 5400, r, -1};
-    QTest::newRow("wall clock found, monotonic stamp")
-        << QList<qint64>{r - 20, 5300, r, 5280, 5390, 5400, r + 100, -1};
+    QTest::newRow("wall clock found, monotonic stamp") << QList<qint64>{
+        r - 20, 5300, r, 5280, 5390, 5400, r + 100, (5400 - (r + 100 - 5390)) & 0xFFFFFFFF};
     // A stamp that fits neither (Qt's own synthetic events count from the program's start)
     // decides nothing.
     QTest::newRow("neither, then monotonic") << QList<qint64>{17, 5300, r, -1, 5390, 5400, r, 5390};

@@ -342,6 +342,97 @@ class TestVysledky : public QObject {
     QCOMPARE(s.Okno.Vezmi(), QStringList());
   }
 
+  // The file's name goes away mid-measurement. The open file takes every line on, as ever;
+  // a new file under the name gets everything it holds, and where that cannot be had, the
+  // write error box comes once. A name that now belongs to another file is not written
+  // through.
+  void jmenoZmizi_data() {
+    QTest::addColumn<QString>("zasah");
+    QTest::addColumn<bool>("predSouhrnem");  // after the last confirmation, before the stop
+    QTest::addColumn<bool>("naJmenu");       // the whole measurement under the name
+    QTest::addColumn<QString>("jinde");      // where else it is whole, or ""
+    QTest::addColumn<bool>("cizi");          // the other file under the name, untouched
+    QTest::addColumn<bool>("zprava");
+    QTest::newRow("deleted") << "smazat" << false << true << "" << false << false;
+    QTest::newRow("deleted before the stop") << "smazat" << true << true << "" << false << false;
+    QTest::newRow("renamed") << "prejmenovat" << false << true << "jine.txt" << false << false;
+    QTest::newRow("renamed before the stop")
+        << "prejmenovat" << true << true << "jine.txt" << false << false;
+    QTest::newRow("deleted, and the new file deleted too")
+        << "smazat dvakrat" << false << true << "" << false << false;
+    QTest::newRow("folder removed") << "slozka" << false << false << "" << false << true;
+    QTest::newRow("name now a symbolic link") << "odkaz" << false << false << "" << true << true;
+    QTest::newRow("name now another file") << "jiny soubor" << false << false << "" << true << true;
+  }
+  void jmenoZmizi() {
+    QFETCH(QString, zasah);
+    QFETCH(bool, predSouhrnem);
+    QDir(FDir.path()).mkdir("jmeno");
+    const QString slozka = Cesta("jmeno");
+    const QString jmeno = slozka + "/vysledky.txt";
+    const QString jiny = Cesta("cizi.txt");
+    QFile::remove(jiny);
+    {
+      QFile f(jiny);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("cizi\n");
+    }
+    const auto zasahni = [&] {
+      const QByteArray j = QFile::encodeName(jmeno);
+      if (zasah.startsWith("smazat")) QCOMPARE(::unlink(j), 0);
+      if (zasah == "prejmenovat") QCOMPARE(::rename(j, QFile::encodeName(slozka + "/jine.txt")), 0);
+      if (zasah == "slozka") QVERIFY(QDir(slozka).removeRecursively());
+      if (zasah == "odkaz" || zasah == "jiny soubor") {
+        QCOMPARE(::unlink(j), 0);
+        if (zasah == "odkaz")
+          QCOMPARE(::symlink(QFile::encodeName(jiny), j), 0);
+        else
+          QVERIFY(QFile::copy(jiny, jmeno));
+      }
+    };
+    TStul s{0, 1, 2, 5};
+    s.Okno.FUkladat = true;
+    s.Okno.FSoubor = U(jmeno);
+    s.Gen.Pridej({1, 2, 3});
+    s.M->StartClick();
+    s.Hodiny.Ted += 7;
+    s.M->TrojiceClick();
+    if (!predSouhrnem) zasahni();
+    s.Hodiny.Ted += 1;
+    s.M->TrojiceClick();
+    if (zasah == "smazat dvakrat") {
+      QVERIFY(Obsah(jmeno).endsWith("Netrefil:\t8 ms\r\n"));
+      zasahni();
+      s.Hodiny.Ted += 1;
+      s.M->TrojiceClick();
+    }
+    if (predSouhrnem) zasahni();
+    s.M->StopClick();
+
+    const int pokusu = zasah == "smazat dvakrat" ? 3 : 2;
+    QByteArray cele = "Netrefil:\t7 ms\r\nNetrefil:\t8 ms\r\n";
+    if (pokusu == 3) cele += "Netrefil:\t9 ms\r\n";
+    cele +=
+        "Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\nPocet uspesnych pokusu:\t0\r\n"
+        "Pocet neuspesnych pokusu:\t" +
+        QByteArray::number(pokusu) + "\r\n";
+    QFETCH(bool, naJmenu);
+    if (naJmenu) QCOMPARE(Obsah(jmeno), cele);
+    QFETCH(QString, jinde);
+    if (!jinde.isEmpty()) QCOMPARE(Obsah(slozka + "/" + jinde), cele);
+    QFETCH(bool, cizi);
+    if (cizi) {
+      QCOMPARE(Obsah(jiny), QByteArray("cizi\n"));
+      QCOMPARE(Obsah(jmeno), QByteArray("cizi\n"));
+    }
+    QFETCH(bool, zprava);
+    QCOMPARE(
+        s.Okno.Deje.count(
+            "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru"),
+        zprava ? 1 : 0);
+    QDir(slozka).removeRecursively();
+  }
+
   // The box is read once, at the start: the measurement keeps to what it said then.
   void ukladatJenPriStartu() {
     TStul s{0, 1, 2, 5};

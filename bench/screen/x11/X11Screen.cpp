@@ -203,6 +203,11 @@ KeyCode X11Screen::Code(Keysym ks) {
 double X11Screen::Key(Keysym ks, bool shift) {
   const KeyCode kc = Code(ks);
   const KeyCode sh = Code(XK_Shift_L);
+  // No person presses a key again within the millisecond of its release, and Zorvan, as Qt
+  // does, takes a press stamped with its release's time for the held key's repeat. The server
+  // stamps whole milliseconds on a clock that may lag ours by one: 3 ms from the release's
+  // sync leave at least 2 of its own.
+  SleepUntil(FUvolneno[kc] + 3);
   if (shift) XTestFakeKeyEvent(FDpy, sh, True, 0);
   const double t0 = NowMs();
   XTestFakeKeyEvent(FDpy, kc, True, 0);
@@ -211,6 +216,7 @@ double X11Screen::Key(Keysym ks, bool shift) {
   XTestFakeKeyEvent(FDpy, kc, False, 0);
   if (shift) XTestFakeKeyEvent(FDpy, sh, False, 0);
   XSync(FDpy, False);
+  FUvolneno[kc] = NowMs();
   return (t0 + t1) / 2;
 }
 

@@ -45,6 +45,7 @@ class X11Screen final : public Camera, public Input {
   XImage* FImg = nullptr;
   int FImgW = 0, FImgH = 0;
   Atom FWmProtocols = 0, FWmDelete = 0, FNetName = 0, FUtf8 = 0;
+  double FUvolneno[256] = {};  // by key code: when its last release was synced, NowMs()
   // The watch: a poll every period, kept in step with its deadlines.
   Rect FArea;
   double FPeriod = 0, FNext = 0, FPrevMid = 0;

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Limits and a bad environment:
+# - a file size limit (ulimit -f) reached mid-measurement: the write error box once, whole
+#   lines in the file, and the program goes on to its normal end, not killed by SIGXFSZ;
+# - too few descriptors (ulimit -n 9 to 11) or too little memory (ulimit -v 100000): one line
+#   on stderr and status 1 within a deadline, never a frozen window;
+# - WAYLAND_SOCKET that is no open socket, a QT_QPA_PLATFORM that Qt has no plugin for: the
+#   no-display line that names it, or the display that works; never Qt's abort.
+# Usage: e2e_meze.sh ZORVAN XPOMOCNIK
+set -euo pipefail
+zorvan=$1
+pom=$2
+. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/cekani.sh"
+e2e_init
+start_xvfb
+passed=0
+
+echo "== a file size limit reached during a measurement"
+zorvan="$work/zorvan-omezeny"
+# bash counts the limit in KiB, sh in 512-byte blocks.
+printf '#!/bin/bash\nulimit -f 1\nexec "%s" "$@"\n' "$1" >"$zorvan"
+chmod +x "$zorvan"
+start_zorvan || fail "no window"
+results="$work/omezeny.txt"
+mereni_do "$results"
+chyba="Chyba při zápisu souboru"
+# Each key a line, until a line no longer fits in the 1024 bytes.
+zapsano_nebo_chyba() {
+  kill -0 "$zpid" 2>/dev/null || { wait "$zpid" || fail "Zorvan ended with status $? at line $(pokusu "$results")"; }
+  vic_nez "$results" "$1" || je_okno "$chyba"
+}
+for i in $(seq 120); do
+  n=$(pokusu "$results")
+  press p
+  cekej 10 "attempt line $((n + 1)) or the write error box" zapsano_nebo_chyba "$n"
+  je_okno "$chyba" && break
+done
+je_okno "$chyba" || fail "no write error box after $i confirmations"
+size=$(stat -c %s "$results")
+lines=$(pokusu "$results")
+echo "write error box at confirmation $i; $lines whole lines, $size bytes"
+[ "$size" -le 1024 ] && [ "$lines" -ge 50 ] && [ "$(wc -l <"$results")" -eq "$lines" ] ||
+  fail "lines lost or cut before the limit"
+[ "$(tail -c 2 "$results" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"
+"$pom" close "$(okno "$chyba")"
+cekej 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
+cp "$results" "$work/pred.txt"
+# The summary does not fit either: tried, taken back, and no second box.
+konec_mereni "$chyba"
+echo "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
+cmp "$results" "$work/pred.txt" || fail "the file changed at the stop"
+zorvan=$1
+passed=$((passed + 1))
+
+# One line from Zorvan on stderr and status 1, under the limit "$@", within 20 s.
+jedna_radka() {
+  local status=0
+  (ulimit "$@" && exec timeout -s KILL 20 "$zorvan") >"$work/out" 2>"$work/err" || status=$?
+  echo "ulimit $*: exit status $status; stderr: $(cat "$work/err")"
+  [ "$status" -ne 137 ] || fail "ulimit $*: still running after 20 s"
+  [ "$status" -eq 1 ] || fail "ulimit $*: exit status $status, not 1"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^zorvan: ' "$work/err" ||
+    fail "ulimit $*: not one line from Zorvan"
+  passed=$((passed + 1))
+}
+echo "== too few descriptors"
+for n in 9 10 11; do jedna_radka -n "$n"; done
+echo "== too little memory"
+# AddressSanitizer reserves its shadow memory first, far beyond any such limit.
+if ldd "$zorvan" | grep -q libasan; then
+  echo "skipped: this build runs under AddressSanitizer"
+else
+  jedna_radka -v 100000
+fi
+
+echo "== a bad WAYLAND_SOCKET or QT_QPA_PLATFORM, no display"
+mkdir "$work/run"
+chmod 700 "$work/run"
+bez_displeje() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/run" "$@" \
+    timeout -s KILL 20 "$zorvan" >"$work/out" 2>"$work/err" || status=$?
+  echo "$*: exit status $status; stderr: $(cat "$work/err")"
+  [ "$status" -eq 1 ] || fail "$*: exit status $status, not 1"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'DISPLAY' "$work/err" || fail "$*: not the one line"
+  grep -qF "${1#*=}" "$work/err" || fail "$*: the line does not name it"
+  passed=$((passed + 1))
+}
+# Descriptor 7 open on a plain file: open, but no socket.
+exec 7<"$0"
+for bad in WAYLAND_SOCKET=garbage WAYLAND_SOCKET=99 WAYLAND_SOCKET=7 QT_QPA_PLATFORM=garbage; do
+  bez_displeje "$bad"
+done
+
+echo "== a bad WAYLAND_SOCKET or QT_QPA_PLATFORM, an X display"
+# As in a Wayland session, where Qt would try Wayland first.
+for bad in WAYLAND_SOCKET=garbage WAYLAND_SOCKET=7 QT_QPA_PLATFORM=garbage "QT_QPA_PLATFORM=garbage;xcb"; do
+  if [[ $bad == WAYLAND_SOCKET=* ]]; then
+    QT_QPA_PLATFORM="" XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$work/run" WAYLAND_SOCKET="${bad#*=}" \
+      start_zorvan || fail "$bad: no window on the X display"
+  else
+    QT_QPA_PLATFORM="${bad#*=}" start_zorvan || fail "$bad: no window on the X display"
+  fi
+  close_and_wait
+  echo "$bad: a window on $DISPLAY, exit status $status; stderr: $(grep -v XDG_RUNTIME "$work/zorvan.log" | head -c 300)"
+  [ "$status" -eq 0 ] || fail "$bad: exit status $status"
+  passed=$((passed + 1))
+done
+exec 7<&-
+
+echo "$passed passed, 0 failed"

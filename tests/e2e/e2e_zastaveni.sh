@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Zorvan stopped (SIGSTOP) while a key is pressed, and its X server stopped under it:
+# - a triple held, the key pressed during a stop of 1.5 s: the time recorded is the key's own
+#   stamp, however old it is by the time the program runs again;
+# - the dice running, the key pressed during a stop of several intervals, so that the tick
+#   and the key are due at once: the key answers the throw that was on show when it was
+#   pressed, a miss timed from that throw's onset, never a hit of the throw that follows;
+# - the X server stopped mid-measurement, so that the event loop blocks: SIGTERM, SIGINT and
+#   SIGHUP still end Zorvan, with the summary in the file and the signal's status.
+# Usage: e2e_zastaveni.sh ZORVAN XPOMOCNIK
+set -euo pipefail
+zorvan=$1
+pom=$2
+. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/cekani.sh"
+e2e_init
+start_xvfb
+trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Line $2 of file $1: "Trefil 330" or "Netrefil 12".
+radek() { sed -n "$2p" "$1" | tr -d '\r' | sed 's/:\t/ /; s/ ms$//'; }
+
+skoncil() { ! kill -0 "$zpid" 2>/dev/null; }
+
+# Presses the key; sets $stisk to the middle of the time it took, in ms, and $sirka to half of
+# that time: the X server stamped the key within it.
+stiskni() {
+  local a b
+  a=$(ted_ms)
+  press p
+  b=$(ted_ms)
+  stisk=$(((a + b) / 2))
+  sirka=$(((b - a + 1) / 2))
+}
+
+passed=0
+
+echo "== a key pressed while Zorvan is stopped on a held triple"
+start_zorvan || fail "no window"
+# Above 10 s every throw is a forced triple: the first is on show for one interval, the
+# second is held. Each confirmation of it measures from the same onset, and the next tick is
+# 10 s after the last.
+interval 10001
+results="$work/razitko.txt"
+mereni_do "$results"
+cekej 10 "the first throw, a triple" trojice
+prvni=$(kostky)
+druha_trojice() { trojice && [ "$(kostky)" != "$prvni" ]; }
+cekej 20 "the second throw, a held triple" druha_trojice
+stiskni
+p0=$stisk w0=$sirka
+cekej 10 "the first confirmation" vic_nez "$results" 0
+kill -STOP "$zpid"
+stiskni
+p1=$stisk w1=$sirka
+sleep 1.5 # the stop itself: the stamp more than a second old when the key is handled
+kill -CONT "$zpid"
+cekej 10 "the confirmation given while stopped" vic_nez "$results" 1
+stiskni
+p2=$stisk w2=$sirka
+cekej 10 "the third confirmation" vic_nez "$results" 2
+read -r v0 t0 < <(radek "$results" 1)
+read -r v1 t1 < <(radek "$results" 2)
+read -r v2 t2 < <(radek "$results" 3)
+echo "recorded $v0 $t0, $v1 $t1, $v2 $t2 ms; keys $((p1 - p0)) (±$((w0 + w1))) and $((p2 - p1)) (±$((w1 + w2))) ms apart"
+[ "$v0 $v1 $v2" = "Trefil Trefil Trefil" ] || fail "not three hits"
+# Each confirmation measures from the same onset, so the times differ as the stamps do.
+for d in "$((t1 - t0)) $((p1 - p0)) $((w0 + w1 + 2))" "$((t2 - t1)) $((p2 - p1)) $((w1 + w2 + 2))"; do
+  read -r rozdil ocekavano tolerance <<<"$d"
+  [ $((rozdil - ocekavano)) -le "$tolerance" ] && [ $((ocekavano - rozdil)) -le "$tolerance" ] ||
+    fail "recorded times $rozdil ms apart, the keys $ocekavano ± $tolerance"
+done
+konec_mereni ""
+[ "$status" -eq 0 ] || fail "exit status $status"
+passed=$((passed + 1))
+
+echo "== a key pressed while Zorvan is stopped on running dice"
+start_zorvan || fail "no window"
+interval 200
+results="$work/bezi.txt"
+mereni_do "$results"
+pokusy=0
+drzene=0
+# The dice must run when the program stops: a triple is confirmed, once, and the next throw
+# awaited (a confirmation restarts the interval, and the next throw may be a triple again),
+# until they show another throw.
+jine() { [ "$(kostky)" != "$1" ]; }
+rozbehni() {
+  local konec=$((SECONDS + 20)) tvare
+  until netrojice; do
+    [ $SECONDS -lt $konec ] || fail "no throw other than a triple on the screen for 20 s"
+    if trojice; then
+      tvare=$(kostky)
+      potvrd "$results"
+      pokusy=$((pokusy + 1))
+      cekej 10 "the next throw after the triple $tvare" jine "$tvare"
+    fi
+    sleep 0.02
+  done
+}
+zkousek=0
+for i in $(seq 16); do
+  [ "$zkousek" -lt 8 ] || break
+  rozbehni
+  kill -STOP "$zpid"
+  if ! netrojice; then # the tick came between the look and the stop
+    kill -CONT "$zpid"
+    continue
+  fi
+  zkousek=$((zkousek + 1))
+  zastaveno=$(ted_ms)
+  sleep 0.1 # the stop: the key pressed a while after it ...
+  stiskni
+  sleep 0.5 # ... and the next tick overdue, so that it and the key wait together
+  kill -CONT "$zpid"
+  cekej 10 "the confirmation given while stopped" vic_nez "$results" "$pokusy"
+  pokusy=$((pokusy + 1))
+  read -r v t < <(radek "$results" "$pokusy")
+  echo "trial $i: $v $t ms, the key $((stisk - zastaveno)) ms after the stop"
+  [ "$v" = Netrefil ] || fail "the key answered a throw that was no triple, recorded $v $t ms"
+  # Timed from the onset of the throw on show when it was pressed: not from the tick after.
+  [ "$t" -ge $((stisk - sirka - zastaveno - 1)) ] ||
+    fail "timed $t ms, less than the $((stisk - sirka - zastaveno)) ms from the stop to the key"
+  # A triple thrown by the overdue tick is held for its own confirmation.
+  if trojice; then
+    drzene=$((drzene + 1))
+    potvrd "$results"
+    pokusy=$((pokusy + 1))
+    read -r v t < <(radek "$results" "$pokusy")
+    echo "  the tick after it threw a triple, then confirmed: $v $t ms"
+    [ "$v" = Trefil ] || fail "the triple after the stop was not held for its confirmation"
+  fi
+done
+[ "$zkousek" -eq 8 ] || fail "only $zkousek of 16 stops on running dice"
+konec_mereni ""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "$zkousek stops, $pokusy confirmations, $drzene triples held after a stop"
+passed=$((passed + 1))
+
+# The event loop waits for the X server in the throw's repaint, the main thread on a futex:
+# seen there five times over a quarter of a second, it is no passing wait.
+blokovana() {
+  local i
+  for i in 1 2 3 4 5; do
+    grep -q futex "/proc/$zpid/wchan" 2>/dev/null || return 1
+    [ "$i" = 5 ] || sleep 0.05
+  done
+}
+# As from a terminal: a shell starts its background jobs with SIGINT ignored.
+zorvan="$work/zorvan-spust"
+printf '#!/bin/sh\nexec env --default-signal "%s" "$@"\n' "$1" >"$zorvan"
+chmod +x "$zorvan"
+for sig in TERM INT HUP; do
+  echo "== SIG$sig while the X server is stopped"
+  start_zorvan || fail "no window"
+  results="$work/blokovana-$sig.txt"
+  mereni_do "$results"
+  potvrd "$results"
+  potvrd "$results"
+  kill -STOP "$xpid"
+  cekej 10 "the event loop to block on the stopped X server" blokovana
+  zacatek=$(ted_ms)
+  kill -s "$sig" "$zpid"
+  status=0
+  cekej 10 "Zorvan to end after SIG$sig" skoncil
+  wait "$zpid" || status=$?
+  zpid=""
+  echo "ended $(($(ted_ms) - zacatek)) ms after SIG$sig, exit status $status"
+  kill -CONT "$xpid"
+  [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "exit status $status"
+  cat -A "$results" | sed 's/^/  /'
+  [ "$(pokusu "$results")" -eq 2 ] && [ "$(wc -l <"$results")" -eq 7 ] || fail "not 2 attempts and the summary"
+  tail -1 "$results" | grep -qa $'^Pocet neuspesnych pokusu:\t[0-9]*\r$' || fail "no summary"
+  passed=$((passed + 1))
+done
+
+echo "$passed passed, 0 failed"
