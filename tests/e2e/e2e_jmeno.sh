@@ -8,14 +8,14 @@ set -euo pipefail
 zorvan=$1
 pom=$2
 . "$(dirname "$0")/xvfb.sh"
-. "$(dirname "$0")/cekani.sh"
+. "$(dirname "$0")/steps.sh"
 e2e_init
 start_xvfb
 chyba="Chyba při zápisu souboru"
 
 # The file holds $2 attempts and a summary that counts them.
 cely() {
-  [ "$(pokusu "$1")" -eq "$2" ] && [ "$(wc -l <"$1")" -eq $(($2 + 5)) ] &&
+  [ "$(attempt_lines "$1")" -eq "$2" ] && [ "$(wc -l <"$1")" -eq $(($2 + 5)) ] &&
     tail -2 "$1" | tr -d '\r' | awk -F'\t' '{ s += $2 } END { exit s != '"$2"' }'
 }
 
@@ -25,9 +25,9 @@ for zasah in smazat prejmenovat; do
   start_zorvan || fail "no window"
   mkdir -p "$work/$zasah"
   results="$work/$zasah/vysledky.txt"
-  mereni_do "$results"
-  potvrd "$results"
-  potvrd "$results"
+  measure_into "$results"
+  confirm_line "$results"
+  confirm_line "$results"
   if [ "$zasah" = smazat ]; then
     rm "$results"
   else
@@ -35,9 +35,9 @@ for zasah in smazat prejmenovat; do
   fi
   # The next line brings the name back, with the two before it.
   press p
-  cekej 10 "the name back with three attempts" vic_nez "$results" 2
-  potvrd "$results"
-  konec_mereni "$chyba"
+  await 10 "the name back with three attempts" more_lines_than "$results" 2
+  confirm_line "$results"
+  stop_and_close "$chyba"
   [ "$status" -eq 0 ] || fail "exit status $status"
   cat -A "$results" | sed 's/^/  /'
   cely "$results" 4 || fail "the file under the name is not whole"
@@ -51,14 +51,14 @@ echo "== the results file's folder removed"
 start_zorvan || fail "no window"
 mkdir "$work/slozka"
 results="$work/slozka/vysledky.txt"
-mereni_do "$results"
-potvrd "$results"
+measure_into "$results"
+confirm_line "$results"
 rm -r "$work/slozka"
 press p
-cekej 10 "the write error box" je_okno "$chyba"
-"$pom" close "$(okno "$chyba")"
-cekej 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
-konec_mereni "$chyba"
+await 10 "the write error box" window_shown "$chyba"
+"$pom" close "$(visible_window "$chyba")"
+await 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
+stop_and_close "$chyba"
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -e "$results" ] || fail "a file where the folder was"
 passed=$((passed + 1))

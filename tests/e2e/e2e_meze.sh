@@ -12,7 +12,7 @@ set -euo pipefail
 zorvan=$1
 pom=$2
 . "$(dirname "$0")/xvfb.sh"
-. "$(dirname "$0")/cekani.sh"
+. "$(dirname "$0")/steps.sh"
 e2e_init
 start_xvfb
 passed=0
@@ -24,31 +24,31 @@ printf '#!/bin/bash\nulimit -f 1\nexec "%s" "$@"\n' "$1" >"$zorvan"
 chmod +x "$zorvan"
 start_zorvan || fail "no window"
 results="$work/omezeny.txt"
-mereni_do "$results"
+measure_into "$results"
 chyba="Chyba při zápisu souboru"
 # Each key a line, until a line no longer fits in the 1024 bytes.
 zapsano_nebo_chyba() {
-  kill -0 "$zpid" 2>/dev/null || { wait "$zpid" || fail "Zorvan ended with status $? at line $(pokusu "$results")"; }
-  vic_nez "$results" "$1" || je_okno "$chyba"
+  kill -0 "$zpid" 2>/dev/null || { wait "$zpid" || fail "Zorvan ended with status $? at line $(attempt_lines "$results")" >&2; }
+  more_lines_than "$results" "$1" || window_shown "$chyba"
 }
 for i in $(seq 120); do
-  n=$(pokusu "$results")
+  n=$(attempt_lines "$results")
   press p
-  cekej 10 "attempt line $((n + 1)) or the write error box" zapsano_nebo_chyba "$n"
-  je_okno "$chyba" && break
+  await 10 "attempt line $((n + 1)) or the write error box" zapsano_nebo_chyba "$n"
+  window_shown "$chyba" && break
 done
-je_okno "$chyba" || fail "no write error box after $i confirmations"
+window_shown "$chyba" || fail "no write error box after $i confirmations"
 size=$(stat -c %s "$results")
-lines=$(pokusu "$results")
+lines=$(attempt_lines "$results")
 echo "write error box at confirmation $i; $lines whole lines, $size bytes"
 [ "$size" -le 1024 ] && [ "$lines" -ge 50 ] && [ "$(wc -l <"$results")" -eq "$lines" ] ||
   fail "lines lost or cut before the limit"
 [ "$(tail -c 2 "$results" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"
-"$pom" close "$(okno "$chyba")"
-cekej 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
+"$pom" close "$(visible_window "$chyba")"
+await 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
 cp "$results" "$work/pred.txt"
 # The summary does not fit either: tried, taken back, and no second box.
-konec_mereni "$chyba"
+stop_and_close "$chyba"
 echo "exit status $status"
 [ "$status" -eq 0 ] || fail "exit status $status"
 cmp "$results" "$work/pred.txt" || fail "the file changed at the stop"

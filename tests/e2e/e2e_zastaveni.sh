@@ -13,7 +13,7 @@ set -euo pipefail
 zorvan=$1
 pom=$2
 . "$(dirname "$0")/xvfb.sh"
-. "$(dirname "$0")/cekani.sh"
+. "$(dirname "$0")/steps.sh"
 e2e_init
 start_xvfb
 trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -27,9 +27,9 @@ skoncil() { ! kill -0 "$zpid" 2>/dev/null; }
 # that time: the X server stamped the key within it.
 stiskni() {
   local a b
-  a=$(ted_ms)
+  a=$(now_ms)
   press p
-  b=$(ted_ms)
+  b=$(now_ms)
   stisk=$(((a + b) / 2))
   sirka=$(((b - a + 1) / 2))
 }
@@ -41,25 +41,25 @@ start_zorvan || fail "no window"
 # Above 10 s every throw is a forced triple: the first is on show for one interval, the
 # second is held. Each confirmation of it measures from the same onset, and the next tick is
 # 10 s after the last.
-interval 10001
+set_interval 10001
 results="$work/razitko.txt"
-mereni_do "$results"
-cekej 10 "the first throw, a triple" trojice
-prvni=$(kostky)
-druha_trojice() { trojice && [ "$(kostky)" != "$prvni" ]; }
-cekej 20 "the second throw, a held triple" druha_trojice
+measure_into "$results"
+await 10 "the first throw, a triple" shows_triple
+prvni=$(dice_now)
+druha_trojice() { shows_triple && [ "$(dice_now)" != "$prvni" ]; }
+await 20 "the second throw, a held triple" druha_trojice
 stiskni
 p0=$stisk w0=$sirka
-cekej 10 "the first confirmation" vic_nez "$results" 0
+await 10 "the first confirmation" more_lines_than "$results" 0
 kill -STOP "$zpid"
 stiskni
 p1=$stisk w1=$sirka
 sleep 1.5 # the stop itself: the stamp more than a second old when the key is handled
 kill -CONT "$zpid"
-cekej 10 "the confirmation given while stopped" vic_nez "$results" 1
+await 10 "the confirmation given while stopped" more_lines_than "$results" 1
 stiskni
 p2=$stisk w2=$sirka
-cekej 10 "the third confirmation" vic_nez "$results" 2
+await 10 "the third confirmation" more_lines_than "$results" 2
 read -r v0 t0 < <(radek "$results" 1)
 read -r v1 t1 < <(radek "$results" 2)
 read -r v2 t2 < <(radek "$results" 3)
@@ -71,30 +71,30 @@ for d in "$((t1 - t0)) $((p1 - p0)) $((w0 + w1 + 2))" "$((t2 - t1)) $((p2 - p1))
   [ $((rozdil - ocekavano)) -le "$tolerance" ] && [ $((ocekavano - rozdil)) -le "$tolerance" ] ||
     fail "recorded times $rozdil ms apart, the keys $ocekavano ± $tolerance"
 done
-konec_mereni ""
+stop_and_close ""
 [ "$status" -eq 0 ] || fail "exit status $status"
 passed=$((passed + 1))
 
 echo "== a key pressed while Zorvan is stopped on running dice"
 start_zorvan || fail "no window"
-interval 200
+set_interval 200
 results="$work/bezi.txt"
-mereni_do "$results"
+measure_into "$results"
 pokusy=0
 drzene=0
 # The dice must run when the program stops: a triple is confirmed, once, and the next throw
 # awaited (a confirmation restarts the interval, and the next throw may be a triple again),
 # until they show another throw.
-jine() { [ "$(kostky)" != "$1" ]; }
+jine() { [ "$(dice_now)" != "$1" ]; }
 rozbehni() {
   local konec=$((SECONDS + 20)) tvare
-  until netrojice; do
+  until shows_other_throw; do
     [ $SECONDS -lt $konec ] || fail "no throw other than a triple on the screen for 20 s"
-    if trojice; then
-      tvare=$(kostky)
-      potvrd "$results"
+    if shows_triple; then
+      tvare=$(dice_now)
+      confirm_line "$results"
       pokusy=$((pokusy + 1))
-      cekej 10 "the next throw after the triple $tvare" jine "$tvare"
+      await 10 "the next throw after the triple $tvare" jine "$tvare"
     fi
     sleep 0.02
   done
@@ -104,17 +104,17 @@ for i in $(seq 16); do
   [ "$zkousek" -lt 8 ] || break
   rozbehni
   kill -STOP "$zpid"
-  if ! netrojice; then # the tick came between the look and the stop
+  if ! shows_other_throw; then # the tick came between the look and the stop
     kill -CONT "$zpid"
     continue
   fi
   zkousek=$((zkousek + 1))
-  zastaveno=$(ted_ms)
+  zastaveno=$(now_ms)
   sleep 0.1 # the stop: the key pressed a while after it ...
   stiskni
   sleep 0.5 # ... and the next tick overdue, so that it and the key wait together
   kill -CONT "$zpid"
-  cekej 10 "the confirmation given while stopped" vic_nez "$results" "$pokusy"
+  await 10 "the confirmation given while stopped" more_lines_than "$results" "$pokusy"
   pokusy=$((pokusy + 1))
   read -r v t < <(radek "$results" "$pokusy")
   echo "trial $i: $v $t ms, the key $((stisk - zastaveno)) ms after the stop"
@@ -123,9 +123,9 @@ for i in $(seq 16); do
   [ "$t" -ge $((stisk - sirka - zastaveno - 1)) ] ||
     fail "timed $t ms, less than the $((stisk - sirka - zastaveno)) ms from the stop to the key"
   # A triple thrown by the overdue tick is held for its own confirmation.
-  if trojice; then
+  if shows_triple; then
     drzene=$((drzene + 1))
-    potvrd "$results"
+    confirm_line "$results"
     pokusy=$((pokusy + 1))
     read -r v t < <(radek "$results" "$pokusy")
     echo "  the tick after it threw a triple, then confirmed: $v $t ms"
@@ -133,7 +133,7 @@ for i in $(seq 16); do
   fi
 done
 [ "$zkousek" -eq 8 ] || fail "only $zkousek of 16 stops on running dice"
-konec_mereni ""
+stop_and_close ""
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "$zkousek stops, $pokusy confirmations, $drzene triples held after a stop"
 passed=$((passed + 1))
@@ -155,22 +155,22 @@ for sig in TERM INT HUP; do
   echo "== SIG$sig while the X server is stopped"
   start_zorvan || fail "no window"
   results="$work/blokovana-$sig.txt"
-  mereni_do "$results"
-  potvrd "$results"
-  potvrd "$results"
+  measure_into "$results"
+  confirm_line "$results"
+  confirm_line "$results"
   kill -STOP "$xpid"
-  cekej 10 "the event loop to block on the stopped X server" blokovana
-  zacatek=$(ted_ms)
+  await 10 "the event loop to block on the stopped X server" blokovana
+  zacatek=$(now_ms)
   kill -s "$sig" "$zpid"
   status=0
-  cekej 10 "Zorvan to end after SIG$sig" skoncil
+  await 10 "Zorvan to end after SIG$sig" skoncil
   wait "$zpid" || status=$?
   zpid=""
-  echo "ended $(($(ted_ms) - zacatek)) ms after SIG$sig, exit status $status"
+  echo "ended $(($(now_ms) - zacatek)) ms after SIG$sig, exit status $status"
   kill -CONT "$xpid"
   [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "exit status $status"
   cat -A "$results" | sed 's/^/  /'
-  [ "$(pokusu "$results")" -eq 2 ] && [ "$(wc -l <"$results")" -eq 7 ] || fail "not 2 attempts and the summary"
+  [ "$(attempt_lines "$results")" -eq 2 ] && [ "$(wc -l <"$results")" -eq 7 ] || fail "not 2 attempts and the summary"
   tail -1 "$results" | grep -qa $'^Pocet neuspesnych pokusu:\t[0-9]*\r$' || fail "no summary"
   passed=$((passed + 1))
 done
