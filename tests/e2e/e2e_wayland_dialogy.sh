@@ -120,19 +120,19 @@ opened() { # opened TITLE X Y W H NAME
   [ "$t" = "$title" ] || fail "$title is not where it should be: '$t' is there"
   shot "$6"
 }
-# Menu M, item I: a click on the first menu's title, Right to the M-th, each menu waited for.
+# Menu M, item I: a click on the menu's title, then Down to the item once the menu has the
+# keyboard. Right from one menu to the next is no way there: Qt 6.4 asks mutter to activate the
+# main window as it closes the first menu, and under load that closes the second one too. The
+# titles' left edges, as Liberation Sans sets them, are where Qt places their menus.
+menu_x=(9 58 122)
 menu() {
-  ask click $((client_x + 20)) $((my + 39))
+  local x=${menu_x[$1 - 1]} i m
+  ask click $((mx + x + 12)) $((my + 39))
   ask popup 5
-  local m i
-  read -r m _ <<<"$reply"
-  for ((i = 1; i < $1; i++)); do
-    ask key Right
-    ask popup 5 "$m"
-    read -r m _ <<<"$reply"
-  done
-  [ "$1" -gt 1 ] || ask key Down
-  for ((i = 1; i < $2; i++)); do ask key Down; done
+  read -r _ m _ <<<"$reply"
+  [ "$m" = "$x" ] || fail "menu $1 opened a menu at $m, not at $x"
+  ask focus 5 @popup
+  for ((i = 0; i < $2; i++)); do ask key Down; done
   ask key Return
 }
 closed() { # closed TITLE: it went, and the keyboard is back with the window under it
@@ -200,43 +200,67 @@ if [ "$attached" = true ]; then
   opened "$INTERVAL" "$mx" "$my" "$mw" "$mh" dialog-dragged
 fi
 
-# A click on the main window, then a new interval typed: the keyboard stays with the dialog.
-ask click $((client_x + 40)) $((client_y + 150))
-ask fence 5
-check "a click on the main window leaves the keyboard with the dialog" try focus 5 "$INTERVAL"
-ask key Tab
-ask key Tab
-ask type 1000
-ask key ISO_Left_Tab
-ask key ISO_Left_Tab
-ask key Return # Ulož
-check "the interval typed after the click accepted: the dialog closed" try gone 5 "$INTERVAL"
+# A click on the main window, then keys: they reach the dialog. Ulož with 0 is refused, with
+# 1000 accepted.
+typed() { # typed TEXT: into the edit box (Tab, Tab from Ulož selects its text), then Ulož
+  ask key Tab
+  ask key Tab
+  ask type "$1"
+  ask key ISO_Left_Tab
+  ask key ISO_Left_Tab
+  ask key Return
+}
+clicked_main() { # clicked_main DIALOG: a click left of the dice, dealt with
+  ask click $((client_x + 40)) $((client_y + 150))
+  ask fence 5
+  check "a click on the main window leaves the keyboard with $1" try focus 5 "$1"
+}
+clicked_main "$INTERVAL"
+typed 0
+check "0 typed after the click, Ulož: refused" try focus 10 "$BOX"
+ask key Return
+closed "$BOX" "$INTERVAL"
+typed 1000
+check "1000 typed after the click, Ulož: accepted" try gone 5 "$INTERVAL"
 ask focus 5 "$MAIN"
 
-# What the main window holds now: a new dialog shows it, copied into the file name; a
-# measurement started creates that file.
-menu 2 1
-opened "$INTERVAL" "$mx" "$my" "$mw" "$mh" interval-again
-ask key Tab
-ask key Tab
-ask down Control_L
-ask key c
-ask up Control_L
-ask key Tab
-ask key Tab
-ask key Return # Zruš
-closed "$INTERVAL" "$MAIN"
-ask click $((client_x + 32 + 6)) $((client_y + 513 + 8))   # Ukládat výsledky
+# The confirm key the same way; then a measurement, which the new key confirms and the old one
+# does not.
+menu 2 2
+opened "$KEY" "$mx" "$my" "$mw" "$mh" key-again
+clicked_main "$KEY"
+typed x
+check "x typed after the click, Ulož: accepted" try gone 5 "$KEY"
+ask focus 5 "$MAIN"
+ask click $((client_x + 32 + 6)) $((client_y + 513 + 8))    # Ukládat výsledky
 ask click $((client_x + 200 + 150)) $((client_y + 511 + 10)) # Soubor
-ask down Control_L
-ask key v
-ask up Control_L
+ask type vysledky.txt
 ask click $((client_x + 200 + 37)) $((client_y + 464 + 12)) # Nové měření
+results=$work/vysledky.txt
 deadline=$((SECONDS + 10))
-until [ -f "$work/1000" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-check "the main window's interval is 1000 (a measurement wrote to the file named by it)" \
-  test -f "$work/1000"
+until [ -f "$results" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+[ -f "$results" ] || fail "Nové měření made no results file"
+ask key p
+ask key x
+until [ -s "$results" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
 shot measurement
+# "Konec měření" writes the summary; then mutter's close, and a clean exit.
+ask click $((client_x + 424 + 37)) $((client_y + 464 + 12))
+until [ "$(wc -l <"$results")" -gt 1 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+attempts=$(grep -caP '^(Trefil|Netrefil):\t\d+ ms\r$' "$results" || true)
+check "the new key confirmed, the old one did not: one attempt in the file ($attempts)" \
+  test "$attempts" -eq 1
+ask down Alt_L
+ask key F4
+ask up Alt_L
+deadline=$((SECONDS + 20))
+while kill -0 "$zpid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+kill -0 "$zpid" 2>/dev/null && fail "Zorvan did not end on Alt+F4"
+status=0
+wait "$zpid" || status=$?
+zpid=""
+[ "$status" -eq 0 ] || grep -v '^\[' "$work/zorvan.log" | tail -20
+check "Zorvan ended with status 0" test "$status" -eq 0
 
 [ "$failed" -eq 0 ] || { echo "$failed failed ($setting)"; exit 1; }
 echo "passed ($setting)"
