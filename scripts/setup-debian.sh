@@ -20,7 +20,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
-  mutter dbus python3-dbus gsettings-desktop-schemas picom xfwm4 xwayland
+  mutter dbus python3-dbus gsettings-desktop-schemas libglib2.0-bin picom xfwm4 xwayland
   pipewire pipewire-bin wireplumber dbus-daemon dbus-bin
   libpipewire-0.3-dev libspa-0.2-dev libglib2.0-dev libxkbcommon-dev gnuplot-nox
 )

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "Modalita.h"
 #include "Spolecne.h"
 #include "Umisteni.h"
 
@@ -25,7 +26,9 @@ Qt::WindowFlags Okraj(TDialog::TDruh druh) {
 
 }  // namespace
 
-TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Okraj(druh)), FDruh(druh) {}
+TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Okraj(druh)), FDruh(druh) {
+  Modalni(*this);
+}
 
 void TDialog::Dokonci() {
   setFont(Pismo(11));

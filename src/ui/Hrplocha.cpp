@@ -14,6 +14,7 @@
 #include "Infofrm.h"
 #include "Klavesnice.h"
 #include "Kliknuti.h"
+#include "Modalita.h"
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
@@ -157,6 +158,7 @@ void TPlocha::FormResize() {
 
 void TPlocha::VyberClick() {
   QFileDialog dialog(this);
+  Modalni(dialog);
   // Qt's own dialog behaves the same on every desktop; no overwrite prompt, no suffix added.
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include "Modalita.h"
 #include "Vyjimka.h"
 
 namespace zorvan {
@@ -23,6 +24,7 @@ void MessageBox(QWidget* nad, std::u16string_view text, std::u16string_view titu
                 unsigned priznaky) {
   QMessageBox box((priznaky & 0xF0) == MB_ICONERROR ? QMessageBox::Critical : QMessageBox::NoIcon,
                   Q(titulek), Q(text), QMessageBox::Ok, nad);
+  Modalni(box);
   box.exec();
 }
 
@@ -45,6 +47,7 @@ void ShowException(const std::exception& e) {
   const QString text = z ? Q(z->Message()) : QString::fromUtf8(e.what());
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                   Vlastnik());
+  Modalni(box);
   box.exec();
 }
 

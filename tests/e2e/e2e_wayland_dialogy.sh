@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Zorvan's modal windows on GNOME's compositor (mutter headless, Qt on its wayland platform),
+# twice: as mutter comes (attach-modal-dialogs off) and as a GNOME session sets it (on). Each
+# settings dialog, the refusal message box, the About box and the file chooser opens with the
+# keyboard and where mutter places a modal dialog over its window: centred across it, and a
+# third of the way down (off) or centred (on). A click on the main window leaves the keyboard
+# with the interval dialog, and the interval typed then reaches the main window. Dragging the
+# main window by its title leaves the dialog over it; with the setting on, dragging the dialog
+# by its title takes the main window along. Places come from mutter's own mapping of the
+# pointer onto the windows (their WAYLAND_DEBUG log) and from the screen cast: the dice show the
+# main window's, the About box's picture the box's.
+# Usage: e2e_wayland_dialogy.sh ZORVAN POMOCNIK [SCREENSHOT_FOLDER]
+set -euo pipefail
+zorvan=$(realpath "$1")
+pom=$(realpath "$2")
+shots=${3:+$(realpath "$3")}
+here=$(realpath "$(dirname "$0")")
+source_dir=$(realpath "$here/../..")
+
+if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
+  # The session keeps its settings in memory, each process its own: mutter takes this one as the
+  # default of its schema.
+  schemas=$(mktemp -d)
+  trap 'rm -rf "$schemas"' EXIT
+  cp /usr/share/glib-2.0/schemas/*.xml /usr/share/glib-2.0/schemas/*.override "$schemas"/
+  printf '[org.gnome.mutter]\nattach-modal-dialogs=true\n' >"$schemas/99_zorvan.gschema.override"
+  glib-compile-schemas "$schemas"
+  status=0
+  "$source_dir/scripts/session/wayland.sh" "$0" "$@" || status=1
+  GSETTINGS_SCHEMA_DIR=$schemas "$source_dir/scripts/session/wayland.sh" "$0" "$@" || status=1
+  [ "$status" -eq 0 ] && echo "all passed"
+  exit "$status"
+fi
+
+attached=$(gsettings get org.gnome.mutter attach-modal-dialogs)
+case $attached in
+  true) setting=attached ;;
+  false) setting=detached ;;
+  *) echo "FAIL: cannot read attach-modal-dialogs: $attached"; exit 1 ;;
+esac
+echo "== attach-modal-dialogs $attached"
+work=$(mktemp -d)
+zpid=""
+cleanup() {
+  [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
+  if [ -n "${POM_PID:-}" ]; then
+    eval "exec ${POM[1]}>&-"
+    wait "$POM_PID" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$ZORVAN_SESSION_LOGS/mutter.log" "$work/zorvan.log"; do
+    echo "--- $f"
+    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
+  done
+  exit 1
+}
+failed=0
+check() { # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=$((failed + 1)); fi
+}
+
+# The helper answers every command with one line; its own waits end well before this one.
+coproc POM { exec "$pom"; }
+try() { # the answer in $reply; false, after saying why, when the helper gave an error
+  echo "$*" >&"${POM[1]}"
+  IFS= read -r -t 60 reply <&"${POM[0]}" || fail "the helper did not answer: $*"
+  if [[ $reply != ok* ]]; then
+    echo "     $* -> ${reply#error }"
+    return 1
+  fi
+  reply=${reply#ok}
+  reply=${reply# }
+}
+ask() { try "$@" || fail "$*"; }
+shot() { [ -z "$shots" ] || ask shot "$shots/wayland-$setting-$1.png"; }
+
+cd "$work"
+# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
+# stacks to tell them by their library (tests/lsan.supp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$zorvan" >"$work/zorvan.log" 2>&1 &
+zpid=$!
+MAIN="Zorvan - měření reakční doby"
+ask log "$work/zorvan.log"
+ask focus 30 "$MAIN"
+ask where 5 640 512
+read -r mx my mw mh _ <<<"$reply"
+# Below the window's title bar (30 pixels) and menu bar lies the client area, 3 pixels above the
+# window's lower edge.
+client_x=$((mx + 3))
+client_y=$((my + mh - 3 - 554))
+ask dice 10
+check "the dice show the main window where mutter has it ($mx,$my ${mw}x$mh)" \
+  test "$reply" = "$client_x $client_y"
+
+# Where mutter puts a modal dialog of size w x h over a window at x y of size W x H.
+expected() { # expected X Y W H w h
+  local y=$(($2 + ($4 - $6) / 3))
+  [ "$attached" = true ] && y=$(($2 + $4 / 2 - $6 / 2))
+  echo "$(($1 + $3 / 2 - $5 / 2)) $y"
+}
+# The dialog TITLE open over the window at X Y W H: it has the keyboard and stands where
+# mutter places it. Leaves its place in dx dy dw dh; the screenshot is NAME.
+opened() { # opened TITLE X Y W H NAME
+  local title=$1 ex ey t="(none)"
+  ask focus 10 "$title"
+  ask size 5 "$title"
+  read -r dw dh <<<"$reply"
+  read -r ex ey < <(expected "$2" "$3" "$4" "$5" "$dw" "$dh")
+  dx="" dy=""
+  try where 5 $((ex + dw / 2)) $((ey + dh / 2)) && read -r dx dy _ _ t <<<"$reply"
+  echo "     $title: ${dw}x$dh at ${dx:-?},${dy:-?} over $2,$3 ${4}x$5; mutter's place $ex,$ey"
+  check "$title: over its window where mutter places a modal dialog" \
+    test "$t" = "$title" -a "$dx" = "$ex" -a "$dy" = "$ey"
+  [ "$t" = "$title" ] || fail "$title is not where it should be: '$t' is there"
+  shot "$6"
+}
+# Menu M, item I: a click on the menu's title, then Down to the item once the menu has the
+# keyboard. Right from one menu to the next is no way there: Qt 6.4 asks mutter to activate the
+# main window as it closes the first menu, and under load that closes the second one too. The
+# titles' left edges, as Liberation Sans sets them, are where Qt places their menus.
+menu_x=(9 58 122)
+menu() {
+  local x=${menu_x[$1 - 1]} i m
+  ask click $((mx + x + 12)) $((my + 39))
+  ask popup 5
+  read -r _ m _ <<<"$reply"
+  [ "$m" = "$x" ] || fail "menu $1 opened a menu at $m, not at $x"
+  ask focus 5 @popup
+  for ((i = 0; i < $2; i++)); do ask key Down; done
+  ask key Return
+}
+closed() { # closed TITLE: it went, and the keyboard is back with the window under it
+  ask gone 5 "$1"
+  ask focus 5 "$2"
+}
+
+# The file chooser first, while the focus is on "Nové měření": Tab to "Procházet".
+ask key Tab
+ask key Tab
+ask key Tab
+ask key space
+CHOOSER="Uložit jako"
+opened "$CHOOSER" "$mx" "$my" "$mw" "$mh" chooser
+ask key Escape
+closed "$CHOOSER" "$MAIN"
+
+INTERVAL="Nastavení intervalu"
+KEY="Nastavení funkční klávesy"
+ABOUT="O programu"
+BOX="Upozornění"
+
+menu 2 2
+opened "$KEY" "$mx" "$my" "$mw" "$mh" key
+ask key Tab
+ask key Return # Zruš
+closed "$KEY" "$MAIN"
+
+menu 3 1
+opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about
+ask load PICTURE "$source_dir/src/ui/Kostky.bmp"
+# Its client area has a border of 1 pixel; the picture stands at 190,8 in it.
+check "$ABOUT: its picture on the screen where mutter put the box" \
+  try match 10 PICTURE $((dx + 3 + 1 + 190)) $((dy + 30 + 1 + 8))
+ask key Return # OK
+closed "$ABOUT" "$MAIN"
+
+menu 2 1
+opened "$INTERVAL" "$mx" "$my" "$mw" "$mh" interval
+ix=$dx iy=$dy iw=$dw ih=$dh
+# Ulož with the box emptied: the message box stands over the dialog.
+ask key Tab
+ask key Tab
+ask key BackSpace
+ask key ISO_Left_Tab
+ask key ISO_Left_Tab
+ask key Return
+opened "$BOX" "$ix" "$iy" "$iw" "$ih" message
+ask key Return
+closed "$BOX" "$INTERVAL"
+
+# The main window dragged by its title, away from its dialog.
+ask drag 10 $((mx + 150)) $((my + 15)) $((mx + 30)) $((my - 45))
+echo "     the main window's title dragged: the compositor $([ "$reply" = kept ] && echo kept the press || echo moved the window)"
+if [ "$reply" = asked ]; then
+  mx=$((mx - 120)) my=$((my - 60)) client_x=$((client_x - 120)) client_y=$((client_y - 60))
+fi
+check "the main window, dragged, where the dice are" try dice 10 "$client_x" "$client_y"
+opened "$INTERVAL" "$mx" "$my" "$mw" "$mh" main-dragged
+if [ "$attached" = true ]; then
+  ask drag 10 $((dx + 40)) $((dy + 15)) $((dx - 60)) $((dy - 35))
+  check "the dialog dragged by its title: the compositor moved it" test "$reply" = asked
+  mx=$((mx - 100)) my=$((my - 50)) client_x=$((client_x - 100)) client_y=$((client_y - 50))
+  check "the dialog dragged: the main window along with it" try dice 10 "$client_x" "$client_y"
+  opened "$INTERVAL" "$mx" "$my" "$mw" "$mh" dialog-dragged
+fi
+
+# A click on the main window, then keys: they reach the dialog. Ulož with 0 is refused, with
+# 1000 accepted.
+typed() { # typed TEXT: into the edit box (Tab, Tab from Ulož selects its text), then Ulož
+  ask key Tab
+  ask key Tab
+  ask type "$1"
+  ask key ISO_Left_Tab
+  ask key ISO_Left_Tab
+  ask key Return
+}
+clicked_main() { # clicked_main DIALOG: a click left of the dice, dealt with
+  ask click $((client_x + 40)) $((client_y + 150))
+  ask fence 5
+  check "a click on the main window leaves the keyboard with $1" try focus 5 "$1"
+}
+clicked_main "$INTERVAL"
+typed 0
+check "0 typed after the click, Ulož: refused" try focus 10 "$BOX"
+ask key Return
+closed "$BOX" "$INTERVAL"
+typed 1000
+check "1000 typed after the click, Ulož: accepted" try gone 5 "$INTERVAL"
+ask focus 5 "$MAIN"
+
+# The confirm key the same way; then a measurement, which the new key confirms and the old one
+# does not.
+menu 2 2
+opened "$KEY" "$mx" "$my" "$mw" "$mh" key-again
+clicked_main "$KEY"
+typed x
+check "x typed after the click, Ulož: accepted" try gone 5 "$KEY"
+ask focus 5 "$MAIN"
+ask click $((client_x + 32 + 6)) $((client_y + 513 + 8))    # Ukládat výsledky
+ask click $((client_x + 200 + 150)) $((client_y + 511 + 10)) # Soubor
+ask type vysledky.txt
+ask click $((client_x + 200 + 37)) $((client_y + 464 + 12)) # Nové měření
+results=$work/vysledky.txt
+deadline=$((SECONDS + 10))
+until [ -f "$results" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+[ -f "$results" ] || fail "Nové měření made no results file"
+ask key p
+ask key x
+until [ -s "$results" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+shot measurement
+# "Konec měření" writes the summary; then mutter's close, and a clean exit.
+ask click $((client_x + 424 + 37)) $((client_y + 464 + 12))
+until [ "$(wc -l <"$results")" -gt 1 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+attempts=$(grep -caP '^(Trefil|Netrefil):\t\d+ ms\r$' "$results" || true)
+check "the new key confirmed, the old one did not: one attempt in the file ($attempts)" \
+  test "$attempts" -eq 1
+ask down Alt_L
+ask key F4
+ask up Alt_L
+deadline=$((SECONDS + 20))
+while kill -0 "$zpid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+kill -0 "$zpid" 2>/dev/null && fail "Zorvan did not end on Alt+F4"
+status=0
+wait "$zpid" || status=$?
+zpid=""
+[ "$status" -eq 0 ] || grep -v '^\[' "$work/zorvan.log" | tail -20
+check "Zorvan ended with status 0" test "$status" -eq 0
+
+[ "$failed" -eq 0 ] || { echo "$failed failed ($setting)"; exit 1; }
+echo "passed ($setting)"
