@@ -12,7 +12,7 @@
 # --stacks runs, after (or, with --stacks only, instead of) those two, the stacks where a
 # compositor paints the screen, each with the X11 floor client in the same sitting: a comma list
 # of mutter-x11, xfwm4, picom, picom-glx (Xvfb with GLX and that compositor, from
-# scripts/session/compositors.sh) and xwayland (Zorvan as an X11 client of the headless
+# scripts/session/x11.sh) and xwayland (Zorvan as an X11 client of the headless
 # mutter's Xwayland, read through its screen cast); their tables go to NAME-STACK.csv, a --before
 # build's, measured right after on the same stack, to NAME-STACK-before.csv. Each stack's table
 # ends with a row "casovani,verdict": what `zorvan --casovani` said there and whether the
@@ -72,10 +72,11 @@ fi
 mkdir -p "$(dirname "$out")"
 base=${out%.csv}
 
-# A scratch folder ($work), removed at exit.
-. "$root/tests/e2e/xvfb.sh"
-e2e_init
+# A scratch folder ($work), removed at exit; the private displays are started there.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 tmp=$work
+. "$root/scripts/session/x11.sh"
 
 # The driver's arguments for one sitting: the floor client (none for a --before build) and
 # Zorvan.
@@ -167,7 +168,6 @@ for st in $stacks; do
   case $st in
     mutter-x11 | xfwm4 | picom | picom-glx)
       (
-        . "$root/scripts/session/compositors.sh"
         start_xvfb_glx 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
         trap 'stop_compositors; kill $xpid 2>/dev/null || true' EXIT
         start_compositor "${st%-x11}" >&2 || exit 1

@@ -8,8 +8,7 @@ zorvan=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/e2e/xvfb.sh"
 e2e_init
-. "$root/scripts/session/compositors.sh"
-trap 'stop_compositors; kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+e2e_extra_cleanup() { stop_compositors; }
 
 # Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
 # stacks to tell them by their library (tests/lsan.supp).

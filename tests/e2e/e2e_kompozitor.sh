@@ -13,7 +13,6 @@ route=frame-drawn
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/e2e/xvfb.sh"
 e2e_init
-. "$root/scripts/session/compositors.sh"
 start_xvfb_glx || fail "Xvfb with GLX did not start"
 start_compositor "$compositor" || fail "no compositor"
 # Ended with the rest at exit. mutter and xfwm4 manage windows; picom only paints them, so on
@@ -41,7 +40,7 @@ face=$(wait_for_triple 45) || fail "no triple in 45 s"
 echo "triple of $face"
 press p
 await 5 "the hit in the results file" grep -qa '^Trefil:' "$results"
-klik_na Stop
+click_on Stop
 await 5 "the summary in the results file" grep -qa '^Pocet neuspesnych pokusu:' "$results"
 
 close_and_wait

@@ -52,7 +52,7 @@ shows_other_throw() {
 stop_and_close() {
   # A box closed on a bare server leaves the focus nowhere; a window manager would give it back.
   take_focus "$win"
-  klik_na Stop
+  click_on Stop
   local box=$1
   await 20 "Zorvan to end after Konec měření" ended_after_stop "$box"
   status=0

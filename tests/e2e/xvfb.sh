@@ -66,19 +66,8 @@ await() {
   done
 }
 
-# Starts a private Xvfb ("${1:-1280x1024x24}", the screen) and exports DISPLAY. Needs $work.
-# Sets $xpid. The bench starts its display here too.
-start_xvfb() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  exec 3>&-
-  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
-  export DISPLAY=":$(head -1 "$work/display")"
-  unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-  export QT_QPA_PLATFORM=xcb
-}
+# The private X server (start_xvfb) and the compositors, shared with the bench.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/session/x11.sh"
 
 # find_window VAR TITLE [SECONDS]: waits for a viewable window titled exactly TITLE (an
 # extended regular expression) and sets VAR to its id.
@@ -186,7 +175,7 @@ close_and_wait() {
 }
 
 # A click at (x, y) in the client area below the menu bar.
-klik() {
+click_at() {
   wait_ready "$win" "the main window"
   xdotool mousemove --window "$win" "$1" $(($2 + top)) click 1
 }
@@ -196,11 +185,11 @@ klik() {
 rect_of() { "$pom" rect "$1"; }
 pos_of() { "$pom" pos "$1"; }
 
-# A click in the middle of a designed part, e.g. klik_na Stop.
-klik_na() {
+# A click in the middle of a designed part, e.g. click_on Stop.
+click_on() {
   local x y
   read -r x y < <(pos_of "$1") || return 1
-  klik "$x" "$y"
+  click_at "$x" "$y"
 }
 
 # A checksum of what a designed part shows now, and whether it shows something else than $2.
@@ -235,10 +224,10 @@ dice_not() { read_dice && [ "$dice" != "$1" ]; }
 begin_measurement() {
   read_dice >/dev/null || fail "no dice to read"
   shown_before=$dice
-  klik_na Ukladat
-  klik_na Soubor
+  click_on Ukladat
+  click_on Soubor
   xdotool type --delay 5 "$1"
-  klik_na Start
+  click_on Start
 }
 # The measurement's first throw on the screen: sets $after. No throw repeats the one on show,
 # and the first lasts a whole interval.
@@ -272,7 +261,7 @@ confirm() {
 stop_measurement() {
   local before
   before=$(part_sum Ukladat)
-  klik_na Stop
+  click_on Stop
   await 10 "\"Ukládat výsledky\" enabled after \"Konec měření\"" part_changed Ukladat "$before"
 }
 
@@ -306,7 +295,7 @@ menu_command() {
 }
 
 # "Procházet".
-click_browse() { klik_na Vyber; }
+click_browse() { click_on Vyber; }
 
 # A window's property as xprop prints it after the "=", or "" when it has none.
 wm_property() { xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= *//p;s/^.*window id # //p' | head -1; }

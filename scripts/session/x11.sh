@@ -1,20 +1,22 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the tests and the bench that need an X11 desktop where a compositing manager paints
-# the screen: a private Xvfb with GLX (Mesa's software rendering) and one of the compositors
+# Sourced by the tests and the bench: a private X server, bare or with a compositing manager
+# painting the screen, for X11 clients. The compositors (start_compositor):
 #   mutter    mutter --x11 --replace (GNOME on Xorg), on a session bus of its own
 #   xfwm4     xfwm4 --compositor=on (Xfce's default)
 #   picom     picom, xrender: paints at once on damage
 #   picom-glx picom --backend glx
-# Needs $work (a scratch folder); every process started here is in $comppids, and
-# stop_compositors ends them by their PIDs.
+# Needs $work (a scratch folder); every process started here is in $xpid or $comppids, and
+# stop_compositors ends the compositors by their PIDs.
 
 comppids=""
 
-# Starts Xvfb ("${1:-1280x1024x24}") with GLX and exports DISPLAY for an X11 client. Sets $xpid.
-start_xvfb_glx() {
+# start_xvfb [SCREEN] [XVFB_OPTION...]: a private Xvfb (SCREEN 1280x1024x24 unless given) on a
+# display number of its own, and DISPLAY exported for an X11 client. Sets $xpid.
+start_xvfb() {
+  local screen=${1:-1280x1024x24}
+  [ $# -gt 0 ] && shift
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" +extension GLX -nolisten tcp -noreset \
-    >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xpid=$!
   exec 3>&-
   local i
@@ -24,6 +26,9 @@ start_xvfb_glx() {
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE
   export QT_QPA_PLATFORM=xcb
 }
+
+# The same with GLX (Mesa's software rendering), which the compositors need.
+start_xvfb_glx() { start_xvfb "${1:-1280x1024x24}" +extension GLX; }
 
 # The window owning the selection $1 on $DISPLAY, in decimal; 0 when none does.
 selection_owner() {
