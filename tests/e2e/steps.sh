@@ -47,28 +47,23 @@ shows_other_throw() {
   [ "$a" -ge 1 ] && [ "$b" -ge 1 ] && [ "$c" -ge 1 ] && ! { [ "$a" = "$b" ] && [ "$b" = "$c" ]; }
 }
 
-# "Konec měření", then the close request until the program has ended (a close during the
-# measurement is refused); sets $status. A box still open after the stop fails the test.
+# "Konec měření", then the close request and the program's end; sets $status. A box titled $1
+# shown after the stop fails the test (it would hold "Konec měření" in its nested loop).
 stop_and_close() {
+  local box=$1 before
   # A box closed on a bare server leaves the focus nowhere; a window manager would give it back.
   take_focus "$win"
+  before=$(part_sum Ukladat)
   click_on Stop
-  local box=$1
-  await 20 "Zorvan to end after Konec měření" ended_after_stop "$box"
-  status=0
-  wait "$zpid" || status=$?
-  zpid=""
+  await 20 "\"Konec měření\" to run to its end" stopped_or_box "$box" "$before"
+  if [ -n "$box" ] && window_shown "$box"; then fail "the box \"$box\" after Konec měření"; fi
+  close_and_wait
 }
-ended_after_stop() {
-  [ -n "$1" ] && window_shown "$1" && fail "the box \"$1\" after Konec měření" >&2
-  kill -0 "$zpid" 2>/dev/null || return 0
-  "$pom" close "$win" 2>/dev/null || true
-  return 1
-}
+stopped_or_box() { { [ -n "$1" ] && window_shown "$1"; } || part_changed Ukladat "$2"; }
 
-# The set_interval dialog sets $1 ms; the main window has the focus again after it.
+# The interval dialog sets $1 ms; the main window has the focus again after it.
 set_interval() {
-  open_settings_dialog 1 || fail "no set_interval dialog"
+  open_settings_dialog 1 || fail "no interval dialog"
   xdotool key --delay 50 Tab Tab $(echo "$1" | sed 's/./& /g') Tab Return
-  await 5 "the set_interval dialog to close" dialog_closed
+  await 5 "the interval dialog to close" dialog_closed
 }
