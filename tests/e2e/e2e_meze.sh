@@ -69,8 +69,9 @@ jedna_radka() {
 echo "== too few descriptors"
 for n in 9 10 11; do jedna_radka -n "$n"; done
 echo "== too little memory"
-# AddressSanitizer reserves its shadow memory first, far beyond any such limit.
-if ldd "$zorvan" | grep -q libasan; then
+# AddressSanitizer reserves its shadow memory first, far beyond any such limit. (grep reads
+# all of ldd's output: a grep -q gone early would fail ldd, and the pipe with it.)
+if ldd "$zorvan" | grep libasan >/dev/null; then
   echo "skipped: this build runs under AddressSanitizer"
 else
   jedna_radka -v 100000
