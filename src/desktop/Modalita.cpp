@@ -204,6 +204,13 @@ void TModalita::Sleduj(QWindow* okno) {
   connect(okno, &QWindow::visibleChanged, this, [this](bool viditelne) {
     if (!viditelne) Odznac();
   });
+  // Qt's own frame offers maximise whatever the window's flags, and mutter maximises even a
+  // window of fixed size, which then stood in the screen's corner: such a window stays as it is.
+  connect(okno, &QWindow::windowStateChanged, this, [this](Qt::WindowState stav) {
+    const Qt::WindowStates vetsi = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (FOkno && (stav & vetsi) && FOkno->minimumSize() == FOkno->maximumSize())
+      FOkno->setWindowStates(FOkno->windowStates() & ~vetsi);
+  });
 }
 
 void TModalita::Oznac() {

@@ -4,7 +4,8 @@
 # twice: as mutter comes (attach-modal-dialogs off) and as a GNOME session sets it (on). Each
 # settings dialog, the refusal message box, the About box and the file chooser opens with the
 # keyboard and where mutter places a modal dialog over its window: centred across it, and a
-# third of the way down (off) or centred (on). A click on the main window leaves the keyboard
+# third of the way down (off) or centred (on); the fixed-size About box stays so when its
+# maximise box is clicked. A click on the main window leaves the keyboard
 # with the interval dialog, and the interval typed then reaches the main window. Dragging the
 # main window by its title leaves the dialog over it; with the setting on, dragging the dialog
 # by its title takes the main window along. Places come from mutter's own mapping of the
@@ -167,6 +168,12 @@ ask load PICTURE "$source_dir/src/ui/Kostky.bmp"
 # Its client area has a border of 1 pixel; the picture stands at 190,8 in it.
 check "$ABOUT: its picture on the screen where mutter put the box" \
   try match 10 PICTURE $((dx + 3 + 1 + 190)) $((dy + 30 + 1 + 8))
+# The maximise box that Qt's frame draws whatever the window's flags: mutter maximises even
+# the fixed-size box (one configure); Zorvan takes that back (another), and the box stays.
+ask configured 0 0 "$ABOUT"
+ask click $((dx + dw - 40)) $((dy + 15))
+ask configured 10 $((reply + 2)) "$ABOUT"
+opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about-maximise
 ask key Return # OK
 closed "$ABOUT" "$MAIN"
 

@@ -22,6 +22,8 @@
 //   popup S [N]                      until a menu (made after menu N) is placed: "ok M X Y",
 //                                    the menu and its place on its window
 //   size S TITLE                     until the window TITLE has its size: "ok W H"
+//   configured S N TITLE             until the compositor has configured the window TITLE N
+//                                    times (N 0: "ok N", how many times so far)
 //   gone S TITLE                     until no window is titled TITLE
 //   where S X Y                      moves the pointer there: "ok X Y W H TITLE", the window
 //                                    under it, its top-left corner on screen and its size
@@ -104,6 +106,7 @@ TObraz Vyrez(const TObraz& o, int x, int y, int w, int h) {
 struct TPovrch {
   std::string titulek;
   std::uint64_t cislo = 0;  // in the order made, as the log's ids are used again
+  int nastaveni = 0;        // configures of its toplevel
   bool popup = false;
   bool ukazan = false;  // a popup placed by the compositor
   int x = 0, y = 0;     // a popup's place on its parent
@@ -209,7 +212,9 @@ void TDenik::Radek(const std::string& r) {
     }
     return;
   }
-  if (rozhrani == "xdg_popup" && co == "configure") {
+  if (rozhrani == "xdg_toplevel" && co == "configure") {
+    ++Povrchy[FXdg[kdo]].nastaveni;
+  } else if (rozhrani == "xdg_popup" && co == "configure") {
     const auto c = cisla();
     TPovrch& p = Povrchy[FXdg[kdo]];
     if (c.size() == 4) {
@@ -427,6 +432,23 @@ int main() {
         odpoved = "ok " + std::to_string(okno->w) + " " + std::to_string(okno->h);
       else
         chyba("no window '" + titulek + "' with a size within " + std::to_string(s) + " s");
+    } else if (prikaz == "configured") {
+      double s = 0;
+      int n = 0;
+      r >> s >> n;
+      const std::string titulek = Zbytek(r);
+      int kolik = 0;
+      const bool je = Cekej(s, [&] {
+        kolik = 0;
+        for (const auto& [k, p] : gDenik.Povrchy)
+          if (p.titulek == titulek) kolik = p.nastaveni;
+        return kolik >= n;
+      });
+      if (je)
+        odpoved = "ok " + std::to_string(kolik);
+      else
+        chyba("'" + titulek + "' configured " + std::to_string(kolik) + " times, not " +
+              std::to_string(n) + ", within " + std::to_string(s) + " s");
     } else if (prikaz == "popup") {
       double s = 0;
       std::uint64_t po = 0;
