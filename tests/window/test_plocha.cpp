@@ -699,8 +699,11 @@ class TestPlocha : public QObject {
     bool otevreno = false;
     TModalni modalni([&](QWidget* m) {
       otevreno = m->windowTitle() == QStringLiteral("O programu");
+      // Two throws under the box, as long as they take: a busy machine may give the event
+      // loop no turn for a while. Here, not by a failing check, for the box must close.
       const int pred = o.Gen.Tahu;
-      QTest::qWait(100);
+      const QDeadlineTimer lhuta(5000);
+      while ((o.Gen.Tahu - pred) / 3 < 2 && !lhuta.hasExpired()) QTest::qWait(5);
       hodu = (o.Gen.Tahu - pred) / 3;
       QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
       QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : m, &p);
@@ -729,8 +732,12 @@ class TestPlocha : public QObject {
     QVERIFY(c.Zbyva() <= r1);
     c.SetEnabled(false);
     QCOMPARE(c.Zbyva(), 0);
+    // A whole interval from the switch-on, less only the time the test took to read it back.
+    QElapsedTimer zapnuto;
+    zapnuto.start();
     c.SetEnabled(true);
-    QVERIFY(c.Zbyva() > r1);
+    const std::int64_t r2 = c.Zbyva();
+    QVERIFY2(r2 >= 10000000 - zapnuto.nsecsElapsed() / 1000 - 1, qPrintable(QString::number(r2)));
 
     int tiku = 0;
     connect(&c, &TCasovac::OnTimer, this, [&] {
