@@ -19,9 +19,18 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xpid=$!
   exec 3>&-
-  local i
-  for i in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  # It names its display once it takes clients, its keymap compiled (xkbcomp) and all: as long
+  # as Zorvan may take to show its window.
+  local t0=${EPOCHREALTIME/[.,]/}
+  until [ -s "$work/display" ]; do
+    if [ $((${EPOCHREALTIME/[.,]/} - t0)) -ge 30000000 ]; then
+      echo "Xvfb named no display within 30 s"
+      ps -o pid,stat,wchan:24,time,etime,args --ppid "$xpid" -p "$xpid" 2>/dev/null || true
+      cat "$work/xvfb.log"
+      return 1
+    fi
+    sleep 0.05
+  done
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE
   export QT_QPA_PLATFORM=xcb

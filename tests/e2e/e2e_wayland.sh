@@ -14,13 +14,19 @@ fi
 klavesnice="/usr/bin/python3 $here/mutter_klavesnice.py"
 work=$(mktemp -d)
 zpid=""
-trap 'kill $zpid 2>/dev/null || true; rm -rf "$work"' EXIT
+keep=""
+trap 'kill $zpid 2>/dev/null || true; [ -n "$keep" ] || rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   for f in "$ZORVAN_SESSION_LOGS/mutter.log" "$work/zorvan.log"; do
     echo "--- $f"
     grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
   done
+  # What reached the window: its keyboard focus and every key, with the compositor's time.
+  echo "--- keyboard events in zorvan.log"
+  grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(' "$work/zorvan.log" 2>/dev/null | tail -40 || true
+  keep=1
+  echo "kept: $work"
   exit 1
 }
 wait_for() {  # seconds, test...
@@ -45,11 +51,11 @@ wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.configure(' "$work/zorvan.log" || fail
 # The seat has a keyboard once the remote-desktop session made one; wait until it reaches the
 # window. Focus starts on "Nové měření"; the tab order runs on to "Ukládat výsledky" and the file name.
 # Started, the window keeps the focus itself: "p" confirms, Tab reaches "Trojice", then "Konec
-# měření". After each step the keyboard waits for what it did: a throw presented, a line in the
-# file, the summary. Alt+F4 is mutter's close.
+# měření". After each step the keyboard waits for what it did: the results file opened, a throw
+# presented, a line in the file, the summary. Alt+F4 is mutter's close.
 pokus='^(Trefil|Netrefil):'
 $klavesnice "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt \
-  combo:Shift_L+Tab combo:Shift_L+Tab key:space \
+  combo:Shift_L+Tab combo:Shift_L+Tab key:space exists:vysledky.txt \
   "wait:zorvan.log:wp_presentation_feedback@[0-9]+\.presented\(" \
   key:p "lines:1:vysledky.txt:$pokus" key:p "lines:2:vysledky.txt:$pokus" \
   key:Tab key:Tab key:space "wait:vysledky.txt:^Pocet neuspesnych pokusu:" \

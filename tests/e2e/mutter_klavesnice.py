@@ -9,6 +9,8 @@
 #   sleep:SECONDS
 #   wait:FILE:REGEX   until a line of FILE matches REGEX (at most 30 s)
 #   lines:N:FILE:REGEX  until N lines of FILE match REGEX (at most 30 s)
+#   exists:FILE       until FILE is there (at most 30 s)
+import os
 import re
 import sys
 import time
@@ -78,6 +80,12 @@ def main():
                 tap(keysym(c))
         elif kind == "sleep":
             time.sleep(float(arg))
+        elif kind == "exists":
+            deadline = time.monotonic() + 30
+            while not os.path.exists(arg):
+                if time.monotonic() > deadline:
+                    raise SystemExit(f"no {arg} in 30 s")
+                time.sleep(0.05)
         elif kind in ("wait", "lines"):
             n = 1
             if kind == "lines":

@@ -28,8 +28,12 @@ class TestDesktop : public QObject {
     QVERIFY(c.Zbyva() <= r1);
     c.SetEnabled(false);
     QCOMPARE(c.Zbyva(), 0);
+    // A whole interval from the switch-on, less only the time the test took to read it back.
+    QElapsedTimer zapnuto;
+    zapnuto.start();
     c.SetEnabled(true);
-    QVERIFY(c.Zbyva() > r1);
+    const std::int64_t r2 = c.Zbyva();
+    QVERIFY2(r2 >= 10000000 - zapnuto.nsecsElapsed() / 1000 - 1, qPrintable(QString::number(r2)));
 
     int tiku = 0;
     connect(&c, &TCasovac::OnTimer, this, [&] {
@@ -43,30 +47,45 @@ class TestDesktop : public QObject {
 
   // With the compositor's frames on a steady clock (three in a row), the tick comes half a
   // frame before the frame nearest its due time; with one frame off their period, when it is
-  // due.
+  // due. Due is 750 ms after the switch-on, whenever the test got to make it: the clock is read
+  // around each step, and the test only knows the times between those reads.
   void casovacNaSnimcich_data() {
-    QTest::addColumn<qint64>("odchylka");   // of the earlier frame from whole periods, ns
-    QTest::addColumn<qint64>("nastaveno");  // µs until the tick, as set
-    QTest::newRow("frames on their period") << 0ll << 738667ll;
-    QTest::newRow("frames off their period") << 8000000ll << 750000ll;
+    QTest::addColumn<qint64>("odchylka");  // of the earlier frame from whole periods, ns
+    QTest::addColumn<bool>("naSnimku");    // half a frame before a frame, not when due
+    QTest::newRow("frames on their period") << 0ll << true;
+    QTest::newRow("frames off their period") << 8000000ll << false;
   }
   void casovacNaSnimcich() {
     QFETCH(qint64, odchylka);
-    const std::int64_t r = 16666667;
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const std::int64_t ted = std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    const std::int64_t snimek = ted - 3000000;  // the due time is 753 ms after it: 45 frames
+    QFETCH(bool, naSnimku);
+    const auto ted = [] {
+      timespec ts{};
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    };
+    const std::int64_t r = 16666667, interval = 750000000;
+    const std::int64_t snimek = ted() - 3000000;  // due 753 ms after it: nearest is frame 45
     TCasovac c;
     c.SetInterval(750);
     c.Snimky(TMrizka{snimek - 55 * r, r});
     c.Snimky(TMrizka{snimek - 10 * r + odchylka, r});
     c.Snimky(TMrizka{snimek, r});
+    const std::int64_t zapnuti0 = ted();
     c.SetEnabled(true);
-    const std::int64_t zbyva = c.Zbyva();
-    QFETCH(qint64, nastaveno);
-    // Only the time since `ted` was read has gone.
-    QVERIFY2(zbyva <= nastaveno && zbyva > nastaveno - 5000, qPrintable(QString::number(zbyva)));
+    const std::int64_t zapnuti1 = ted();
+    const std::int64_t zbyva = c.Zbyva() * 1000;  // read at a time between zapnuti1 and cteni
+    const std::int64_t cteni = ted();
+    // The frame nearest a due time, and when the tick may come by the rule.
+    const auto nejblizsi = [&](std::int64_t t) { return snimek + (t - snimek + r / 2) / r * r; };
+    const std::int64_t od = naSnimku ? nejblizsi(zapnuti0 + interval) - r / 2 : zapnuti0 + interval;
+    const std::int64_t az = naSnimku ? nejblizsi(zapnuti1 + interval) - r / 2 : zapnuti1 + interval;
+    const std::int64_t prislo = zapnuti1 + zbyva, nejpozdeji = cteni + zbyva + 1000;
+    QVERIFY2(prislo <= az && od <= nejpozdeji,
+             qPrintable(QStringLiteral("armed for %1..%2 ns after the switch-on, due %3..%4")
+                            .arg(prislo - zapnuti0)
+                            .arg(nejpozdeji - zapnuti0)
+                            .arg(od - zapnuti0)
+                            .arg(az - zapnuti0)));
   }
 };
 

@@ -699,8 +699,11 @@ class TestPlocha : public QObject {
     bool otevreno = false;
     TModalni modalni([&](QWidget* m) {
       otevreno = m->windowTitle() == QStringLiteral("O programu");
+      // Two throws under the box, as long as they take: a busy machine may give the event
+      // loop no turn for a while. Here, not by a failing check, for the box must close.
       const int pred = o.Gen.Tahu;
-      QTest::qWait(100);
+      const QDeadlineTimer lhuta(5000);
+      while ((o.Gen.Tahu - pred) / 3 < 2 && !lhuta.hasExpired()) QTest::qWait(5);
       hodu = (o.Gen.Tahu - pred) / 3;
       QKeyEvent p(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
       QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : m, &p);
