@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Started where no display answers: one line that says so and how to run it, status 1, no
 # abort and no core file. Asked for Wayland with no compositor but an X display: the X display.
-# Usage: e2e_bezdispleje.sh ZORVAN XPOMOCNIK
+# Usage: e2e_bezdispleje.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

@@ -3,7 +3,7 @@
 # The confirm key held down, with the X server's auto-repeat on and Zorvan's CPU busy: ten
 # holds of 2.5 s, on held triples and on running dice, give ten confirmations, not one for
 # every repeat.
-# Usage: e2e_drzena.sh ZORVAN XPOMOCNIK
+# Usage: e2e_drzena.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

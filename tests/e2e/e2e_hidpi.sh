@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # At a scale factor of 2 the window keeps its layout and the dice stay sharp: the 1-bit faces
 # are doubled pixel for pixel, never smoothed.
-# Usage: e2e_hidpi.sh ZORVAN XPOMOCNIK [SCREENSHOT]
+# Usage: e2e_hidpi.sh ZORVAN XHELPER [SCREENSHOT]
 set -euo pipefail
 zorvan=$1
 pom=$2

@@ -3,7 +3,7 @@
 # The results file's name goes away mid-measurement. Deleted: a new file under the name gets
 # every line, and the summary at the stop. Renamed: the renamed file keeps everything, to the
 # summary, and the name gets it all too. Its folder removed: the write error box, once.
-# Usage: e2e_jmeno.sh ZORVAN XPOMOCNIK
+# Usage: e2e_jmeno.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

@@ -3,7 +3,7 @@
 # The real binary under a compositing manager on Xvfb: a measurement runs, every throw's onset
 # comes from the compositor (mutter --x11: its answer for the frame; picom, xfwm4: its paint of
 # the changed die), a confirmation lands in the file, and the program ends with 0.
-# Usage: e2e_kompozitor.sh ZORVAN XPOMOCNIK [COMPOSITOR]
+# Usage: e2e_kompozitor.sh ZORVAN XHELPER [COMPOSITOR]
 set -euo pipefail
 zorvan=$1
 pom=$2

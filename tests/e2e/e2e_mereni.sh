@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The real binary in a real X server, driven with real input: a whole measurement with the
 # results file, the close guard, and the exit status.
-# Usage: e2e_mereni.sh ZORVAN XPOMOCNIK
+# Usage: e2e_mereni.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

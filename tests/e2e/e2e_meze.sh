@@ -7,7 +7,7 @@
 #   on stderr and status 1 within a deadline, never a frozen window;
 # - WAYLAND_SOCKET that is no open socket, a QT_QPA_PLATFORM that Qt has no plugin for: the
 #   no-display line that names it, or the display that works; never Qt's abort.
-# Usage: e2e_meze.sh ZORVAN XPOMOCNIK
+# Usage: e2e_meze.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

@@ -5,7 +5,7 @@
 # dialogs centred on the work area and the About box over the main window, by their real
 # frames; a settings dialog minimised takes the main window with it and comes back with it;
 # on a screen smaller than the window, the window's top-left corner stays on the screen.
-# Usage: e2e_okna.sh ZORVAN XPOMOCNIK [SCREENSHOT_FOLDER]
+# Usage: e2e_okna.sh ZORVAN XHELPER [SCREENSHOT_FOLDER]
 set -euo pipefail
 zorvan=$1
 pom=$2

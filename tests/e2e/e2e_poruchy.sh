@@ -3,7 +3,7 @@
 # The real binary under faults, with nothing lost: killed in the middle of a measurement
 # (zabiti), and writing to a full disk (plny, skipped where the machine does not let a test
 # mount a small file system).
-# Usage: e2e_poruchy.sh ZORVAN XPOMOCNIK zabiti|plny
+# Usage: e2e_poruchy.sh ZORVAN XHELPER zabiti|plny
 set -euo pipefail
 zorvan=$1
 pom=$2
@@ -103,6 +103,6 @@ full_disk() {
 case $pripad in
   zabiti) killed_mid_measurement ;;
   plny) full_disk ;;
-  *) echo "usage: $0 ZORVAN XPOMOCNIK zabiti|plny"; exit 2 ;;
+  *) echo "usage: $0 ZORVAN XHELPER zabiti|plny"; exit 2 ;;
 esac
 echo "1 passed, 0 failed"

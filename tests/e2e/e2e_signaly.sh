@@ -4,7 +4,7 @@
 # file with its summary and end the program as the signal does; SIGTERM when idle just ends it;
 # a display that goes away mid-measurement still leaves the summary; a closed output pipe is
 # no death.
-# Usage: e2e_signaly.sh ZORVAN XPOMOCNIK
+# Usage: e2e_signaly.sh ZORVAN XHELPER
 set -euo pipefail
 pom=$2
 . "$(dirname "$0")/xvfb.sh"

@@ -4,7 +4,7 @@
 # dialog, and the same keystrokes confirm a held triple, once.
 # With "ibus" the characters come from IBus (its Czech engine, as GNOME sets it up) instead of
 # Qt's own compose tables; run it under its own session bus: dbus-run-session -- ...
-# Usage: e2e_slozene.sh ZORVAN XPOMOCNIK [ibus]
+# Usage: e2e_slozene.sh ZORVAN XHELPER [ibus]
 set -euo pipefail
 zorvan=$1
 pom=$2

@@ -3,7 +3,7 @@
 # Results files that cannot be had: one that another Zorvan is measuring into, and a FIFO
 # nobody reads. Each gives the open error box at once, the measurement runs without a file,
 # and the other file stays as it was.
-# Usage: e2e_soubory.sh ZORVAN XPOMOCNIK
+# Usage: e2e_soubory.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

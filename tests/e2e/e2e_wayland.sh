@@ -11,7 +11,7 @@ here=$(realpath "$(dirname "$0")")
 if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
   exec "$here/../../scripts/session/wayland.sh" "$0" "$@"
 fi
-klavesnice="/usr/bin/python3 $here/mutter_klavesnice.py"
+keys="/usr/bin/python3 $here/mutter_keys.py"
 work=$(mktemp -d)
 zpid=""
 keep=""
@@ -54,7 +54,7 @@ wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.configure(' "$work/zorvan.log" || fail
 # měření". After each step the keyboard waits for what it did: the results file opened, a throw
 # presented, a line in the file, the summary. Alt+F4 is mutter's close.
 pokus='^(Trefil|Netrefil):'
-$klavesnice "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt \
+$keys "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt \
   combo:Shift_L+Tab combo:Shift_L+Tab key:space exists:vysledky.txt \
   "wait:zorvan.log:wp_presentation_feedback@[0-9]+\.presented\(" \
   key:p "lines:1:vysledky.txt:$pokus" key:p "lines:2:vysledky.txt:$pokus" \

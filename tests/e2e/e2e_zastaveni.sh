@@ -8,7 +8,7 @@
 #   pressed, a miss timed from that throw's onset, never a hit of the throw that follows;
 # - the X server stopped mid-measurement, so that the event loop blocks: SIGTERM, SIGINT and
 #   SIGHUP still end Zorvan, with the summary in the file and the signal's status.
-# Usage: e2e_zastaveni.sh ZORVAN XPOMOCNIK
+# Usage: e2e_zastaveni.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
 pom=$2

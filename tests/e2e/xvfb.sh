@@ -121,7 +121,7 @@ wait_ready() { await "${3:-10}" "$2 to take input" "$pom" ready "$1"; }
 take_focus() { have_wm || xdotool windowfocus "$1" 2>/dev/null || true; }
 
 # Starts "$zorvan" and waits until its window takes input: sets $zpid, $win and $top (the menu
-# bar's height). Needs $pom, the path of xpomocnik.
+# bar's height). Needs $pom, the path of xhelper.
 start_zorvan() {
   "$zorvan" "$@" >"$work/zorvan.log" 2>&1 &
   zpid=$!
@@ -180,7 +180,7 @@ click_at() {
   xdotool mousemove --window "$win" "$1" $(($2 + top)) click 1
 }
 
-# Where a designed part of the window is (xpomocnik rect/pos NAME, the names of the window's
+# Where a designed part of the window is (xhelper rect/pos NAME, the names of the window's
 # widgets: Start, Stop, Trojice, Ukladat, Soubor, Vyber, Trefa, FObrazky0..2, Klid, ...).
 rect_of() { "$pom" rect "$1"; }
 pos_of() { "$pom" pos "$1"; }

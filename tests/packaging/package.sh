@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Packs a build tree as a .deb, lints it, unpacks it and checks what a user would get.
-# Usage: tests/packaging/package.sh BUILD_DIR XPOMOCNIK
+# Usage: tests/packaging/package.sh BUILD_DIR XHELPER
 set -euo pipefail
 build=$1
 pom=$2

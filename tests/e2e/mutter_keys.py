@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Types on mutter's keyboard through its remote-desktop interface, as a test person would on
 # GNOME. The session lives as long as this process holds the bus connection.
-# Usage: mutter_klavesnice.py ACTION...
+# Usage: mutter_keys.py ACTION...
 #   key:NAME          press and release the X keysym NAME (Tab, space, p, F4, ...)
 #   combo:MOD+NAME    hold MOD (Alt_L, Shift_L, ...) while pressing NAME
 #   type:TEXT         each character of TEXT (letters, digits, '.', '/', '-')

@@ -1,20 +1,20 @@
 /* SPDX-License-Identifier: MIT */
 /* A little X client for the end-to-end tests: does what a window manager or a watching person
  * would.
- *   xpomocnik close WIN        ask the window to close (WM_DELETE_WINDOW), as a close box does
- *   xpomocnik ready WIN        whether the window takes input now: viewable and holding the
+ *   xhelper close WIN        ask the window to close (WM_DELETE_WINDOW), as a close box does
+ *   xhelper ready WIN        whether the window takes input now: viewable and holding the
  *                              input focus (under a window manager also _NET_ACTIVE_WINDOW);
  *                              else status 1 and what is missing
- *   xpomocnik popup            the topmost menu on the screen (a viewable override-redirect
+ *   xhelper popup            the topmost menu on the screen (a viewable override-redirect
  *                              window), status 1 when none is
- *   xpomocnik sum WIN X Y W H  a checksum of what the box shows, to see it change
- *   xpomocnik top WIN [SCALE]  the menu bar's height: where the dice row starts, less its place
- *   xpomocnik dice WIN TOP [SCALE]  the pips shown by the three dice, e.g. "4 4 4"
- *   xpomocnik grey WIN X Y W H  how many pixels of the box are neither black nor white
- *   xpomocnik pixel WIN X Y    the colour at (X, Y) as "r g b"
- *   xpomocnik pos NAME         the middle of a designed part of the main window, "x y" in client
+ *   xhelper sum WIN X Y W H  a checksum of what the box shows, to see it change
+ *   xhelper top WIN [SCALE]  the menu bar's height: where the dice row starts, less its place
+ *   xhelper dice WIN TOP [SCALE]  the pips shown by the three dice, e.g. "4 4 4"
+ *   xhelper grey WIN X Y W H  how many pixels of the box are neither black nor white
+ *   xhelper pixel WIN X Y    the colour at (X, Y) as "r g b"
+ *   xhelper pos NAME         the middle of a designed part of the main window, "x y" in client
  *                              pixels (below the menu bar); no display needed
- *   xpomocnik rect NAME        the part's "x y w h" */
+ *   xhelper rect NAME        the part's "x y w h" */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -139,7 +139,7 @@ static int Part(const char* what, const char* name) {
       printf("%d %d %d %d\n", p->x, p->y, p->w, p->h);
     return 0;
   }
-  fprintf(stderr, "xpomocnik: no part named %s\n", name);
+  fprintf(stderr, "xhelper: no part named %s\n", name);
   return 2;
 }
 
