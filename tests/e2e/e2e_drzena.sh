@@ -23,8 +23,10 @@ dialog_closed
 results="$work/vysledky.txt"
 start_measurement "$results"
 
-# Zorvan shares one CPU with three spinning shells for the whole run.
-cpu=$(taskset -c -p "$$" | sed 's/.*: //; s/[-,].*//')
+# Zorvan shares one CPU with three spinning shells for the holds: the last one it may use, not
+# the first, where the kernel's own work and every other program that pins goes.
+cpus=$(taskset -c -p "$$" | sed 's/.*: //')
+cpu=${cpus##*[-,]}
 taskset -a -p -c "$cpu" "$zpid" >/dev/null
 for _ in 1 2 3; do
   taskset -c "$cpu" sh -c 'while :; do :; done' &
@@ -50,8 +52,9 @@ done
 for i in 1 2 3 4 5; do hold; done
 
 # shellcheck disable=SC2086
-kill $e2e_pids
+end_pids $e2e_pids
 e2e_pids=""
+taskset -a -p -c "$cpus" "$zpid" >/dev/null
 cat /proc/loadavg
 stop_measurement
 close_and_wait
