@@ -169,10 +169,12 @@ ask load PICTURE "$source_dir/src/ui/Kostky.bmp"
 check "$ABOUT: its picture on the screen where mutter put the box" \
   try match 10 PICTURE $((dx + 3 + 1 + 190)) $((dy + 30 + 1 + 8))
 # The maximise box that Qt's frame draws whatever the window's flags: mutter maximises even
-# the fixed-size box (one configure); Zorvan takes that back (another), and the box stays.
+# the fixed-size box to the monitor (1280x1024); Zorvan takes that back, and the box stays.
 ask configured 0 0 "$ABOUT"
+read -r n _ <<<"$reply"
 ask click $((dx + dw - 40)) $((dy + 15))
-ask configured 10 $((reply + 2)) "$ABOUT"
+ask configured 10 $((n + 1)) "$ABOUT"
+check "$ABOUT: its maximise box taken back" try configured 10 0 1280 1024 "$ABOUT"
 opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about-maximise
 ask key Return # OK
 closed "$ABOUT" "$MAIN"
