@@ -5,12 +5,12 @@
 # settings dialog, the refusal message box, the About box and the file chooser opens with the
 # keyboard and where mutter places a modal dialog over its window: centred across it, and a
 # third of the way down (off) or centred (on); the fixed-size About box stays so when its
-# maximise box is clicked. A click on the main window leaves the keyboard
-# with the interval dialog, and the interval typed then reaches the main window. Dragging the
-# main window by its title leaves the dialog over it; with the setting on, dragging the dialog
-# by its title takes the main window along. Places come from mutter's own mapping of the
-# pointer onto the windows (their WAYLAND_DEBUG log) and from the screen cast: the dice show the
-# main window's, the About box's picture the box's.
+# maximise box is clicked. Dragging the main window by its title leaves the dialog over it; with
+# the setting on, dragging the dialog by its title takes the main window along. After a click
+# on the main window the keys still reach the settings dialogs: a refused interval, an accepted
+# one, and a new confirm key that a measurement then takes instead of the old one. Places come
+# from mutter's own mapping of the pointer onto the windows (through the WAYLAND_DEBUG log) and
+# from the screen cast: the dice show the main window's, the About box's picture the box's.
 # Usage: e2e_wayland_dialogy.sh ZORVAN POMOCNIK [SCREENSHOT_FOLDER]
 set -euo pipefail
 zorvan=$(realpath "$1")
@@ -169,10 +169,12 @@ ask load PICTURE "$source_dir/src/ui/Kostky.bmp"
 check "$ABOUT: its picture on the screen where mutter put the box" \
   try match 10 PICTURE $((dx + 3 + 1 + 190)) $((dy + 30 + 1 + 8))
 # The maximise box that Qt's frame draws whatever the window's flags: mutter maximises even
-# the fixed-size box (one configure); Zorvan takes that back (another), and the box stays.
+# the fixed-size box to the monitor (1280x1024); Zorvan takes that back, and the box stays.
 ask configured 0 0 "$ABOUT"
+read -r n _ <<<"$reply"
 ask click $((dx + dw - 40)) $((dy + 15))
-ask configured 10 $((reply + 2)) "$ABOUT"
+ask configured 10 $((n + 1)) "$ABOUT"
+check "$ABOUT: its maximise box taken back" try configured 10 0 1280 1024 "$ABOUT"
 opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about-maximise
 ask key Return # OK
 closed "$ABOUT" "$MAIN"
@@ -244,16 +246,21 @@ ask click $((client_x + 200 + 150)) $((client_y + 511 + 10)) # Soubor
 ask type vysledky.txt
 ask click $((client_x + 200 + 37)) $((client_y + 464 + 12)) # Nové měření
 results=$work/vysledky.txt
-deadline=$((SECONDS + 10))
-until [ -f "$results" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-[ -f "$results" ] || fail "Nové měření made no results file"
+until_file() { # until_file WHAT TEST...: at most 10 s
+  local deadline=$((SECONDS + 10))
+  until "${@:2}"; do
+    [ $SECONDS -lt $deadline ] || fail "no $1 in 10 s"
+    sleep 0.05
+  done
+}
+until_file "results file after Nové měření" test -f "$results"
 ask key p
 ask key x
-until [ -s "$results" ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+until_file "line in the results file after p and x" test -s "$results"
 shot measurement
 # "Konec měření" writes the summary; then mutter's close, and a clean exit.
 ask click $((client_x + 424 + 37)) $((client_y + 464 + 12))
-until [ "$(wc -l <"$results")" -gt 1 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+until_file "summary after Konec měření" grep -qa '^Pocet neuspesnych' "$results"
 attempts=$(grep -caP '^(Trefil|Netrefil):\t\d+ ms\r$' "$results" || true)
 check "the new key confirmed, the old one did not: one attempt in the file ($attempts)" \
   test "$attempts" -eq 1

@@ -22,8 +22,9 @@
 //   popup S [N]                      until a menu (made after menu N) is placed: "ok M X Y",
 //                                    the menu and its place on its window
 //   size S TITLE                     until the window TITLE has its size: "ok W H"
-//   configured S N TITLE             until the compositor has configured the window TITLE N
-//                                    times (N 0: "ok N", how many times so far)
+//   configured S N [W H] TITLE       until the compositor has configured the window TITLE N
+//                                    times, the latest to a size other than W x H: "ok N' W' H'",
+//                                    how many times so far and the latest size
 //   gone S TITLE                     until no window is titled TITLE
 //   where S X Y                      moves the pointer there: "ok X Y W H TITLE", the window
 //                                    under it, its top-left corner on screen and its size
@@ -106,7 +107,8 @@ TObraz Vyrez(const TObraz& o, int x, int y, int w, int h) {
 struct TPovrch {
   std::string titulek;
   std::uint64_t cislo = 0;  // in the order made, as the log's ids are used again
-  int nastaveni = 0;        // configures of its toplevel
+  int nastaveni = 0;        // configures of its toplevel, the latest of size nw x nh
+  int nw = 0, nh = 0;
   bool popup = false;
   bool ukazan = false;  // a popup placed by the compositor
   int x = 0, y = 0;     // a popup's place on its parent
@@ -130,6 +132,9 @@ class TDenik {
   std::uint64_t Stisku = 0;   // button presses the program got
   std::uint64_t Presunu = 0;  // moves it asked of the compositor (its title bar dragged)
   std::uint64_t Plotu = 0;    // releases of Shift_L it got
+  std::uint64_t Odchodu = 0;  // pointer leaves: also the start of a move by the compositor
+  std::uint64_t OdchoduPredPresunem = 0;  // as many before the latest move asked
+  std::uint64_t Pohybu = 0;               // pointer motions the program got
 
  private:
   void Radek(const std::string& r);
@@ -206,6 +211,7 @@ void TDenik::Radek(const std::string& r) {
       }
     } else if (rozhrani == "xdg_toplevel" && co == "move") {
       ++Presunu;
+      OdchoduPredPresunem = Odchodu;
     } else if (rozhrani == "wl_surface" && co == "destroy") {
       Povrchy.erase(kdo);
       if (Klavesnice == kdo) Klavesnice.clear();
@@ -213,7 +219,13 @@ void TDenik::Radek(const std::string& r) {
     return;
   }
   if (rozhrani == "xdg_toplevel" && co == "configure") {
-    ++Povrchy[FXdg[kdo]].nastaveni;
+    TPovrch& p = Povrchy[FXdg[kdo]];
+    const auto c = cisla();
+    ++p.nastaveni;
+    if (c.size() == 3) {
+      p.nw = static_cast<int>(c[0]);
+      p.nh = static_cast<int>(c[1]);
+    }
   } else if (rozhrani == "xdg_popup" && co == "configure") {
     const auto c = cisla();
     TPovrch& p = Povrchy[FXdg[kdo]];
@@ -235,9 +247,11 @@ void TDenik::Radek(const std::string& r) {
       FY = c[3];
     } else if (co == "leave") {
       FUk.clear();
+      ++Odchodu;
     } else if (co == "motion" && c.size() == 3) {
       FX = c[1];
       FY = c[2];
+      ++Pohybu;
     } else if (co == "button" && c.size() == 4 && c[3] == 1) {
       ++Stisku;
     } else if (co == "frame") {
@@ -377,13 +391,31 @@ int main() {
           chyba("the program did not hear Shift_L within " + std::to_string(s) + " s");
       } else {
         gDenik.Cti();
-        const std::uint64_t stisku = gDenik.Stisku, presunu = gDenik.Presunu;
         presun(x1, y1);
+        const std::uint64_t stisku = gDenik.Stisku, presunu = gDenik.Presunu;
         mutter(mr_pointer_button(vstup, kBtnLeft, 1));
         // A compositor that starts the move may keep the keys meanwhile.
         bool hotovo = plot([&] { return gDenik.Presunu > presunu; });
         const bool dostal = gDenik.Stisku > stisku;
+        // The program's request and this helper's pointer reach the compositor by different
+        // roads. The pointer goes to and fro by a pixel until the compositor takes it from the
+        // program: the move then began where the program last saw it, and ends as far from there
+        // as asked.
+        int kx = x1, ky = y1;
         if (dostal && hotovo) hotovo = Cekej(s, [&] { return gDenik.Presunu > presunu; });
+        for (int i = 0; dostal && hotovo; ++i) {
+          gDenik.Cti();
+          if (gDenik.Odchodu > gDenik.OdchoduPredPresunem) break;
+          const std::uint64_t pohybu = gDenik.Pohybu, odchodu = gDenik.Odchodu;
+          const int nx = x1 + (i % 2 == 0 ? 1 : 0);
+          presun(nx, y1);
+          hotovo = Cekej(s, [&] { return gDenik.Pohybu > pohybu || gDenik.Odchodu > odchodu; });
+          if (hotovo && gDenik.Odchodu == odchodu) kx = nx;
+        }
+        x2 += kx - x1;
+        y2 += ky - y1;
+        x1 = kx;
+        y1 = ky;
         // In steps, as a hand moves.
         for (int i = 1; i <= 20; ++i) presun(x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20);
         mutter(mr_pointer_button(vstup, kBtnLeft, 0));
@@ -434,21 +466,30 @@ int main() {
         chyba("no window '" + titulek + "' with a size within " + std::to_string(s) + " s");
     } else if (prikaz == "configured") {
       double s = 0;
-      int n = 0;
+      int n = 0, w = -1, h = -1;
       r >> s >> n;
-      const std::string titulek = Zbytek(r);
-      int kolik = 0;
-      const bool je = Cekej(s, [&] {
-        kolik = 0;
-        for (const auto& [k, p] : gDenik.Povrchy)
-          if (p.titulek == titulek) kolik = p.nastaveni;
-        return kolik >= n;
-      });
-      if (je)
-        odpoved = "ok " + std::to_string(kolik);
+      std::string titulek = Zbytek(r);
+      std::istringstream rozmer(titulek);
+      if (rozmer >> w >> h)
+        titulek = Zbytek(rozmer);
       else
-        chyba("'" + titulek + "' configured " + std::to_string(kolik) + " times, not " +
-              std::to_string(n) + ", within " + std::to_string(s) + " s");
+        w = h = -1;
+      const TPovrch* okno = nullptr;
+      const bool je = Cekej(s, [&] {
+        okno = nullptr;
+        for (const auto& [k, p] : gDenik.Povrchy)
+          if (p.titulek == titulek) okno = &p;
+        return okno && okno->nastaveni >= n && !(okno->nw == w && okno->nh == h);
+      });
+      const std::string stav = okno ? std::to_string(okno->nastaveni) + " " +
+                                          std::to_string(okno->nw) + " " + std::to_string(okno->nh)
+                                    : "0 0 0";
+      if (je)
+        odpoved = "ok " + stav;
+      else
+        chyba("'" + titulek + "' configured (times, size) " + stav + ", not " + std::to_string(n) +
+              (w < 0 ? "" : " to other than " + std::to_string(w) + "x" + std::to_string(h)) +
+              ", within " + std::to_string(s) + " s");
     } else if (prikaz == "popup") {
       double s = 0;
       std::uint64_t po = 0;
