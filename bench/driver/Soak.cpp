@@ -51,6 +51,8 @@ bool SoakLoop::Play(const Rect& dice, Faces shown, pid_t pid) {
 }
 
 void SoakLoop::Changed(const Faces& f, double now) {
+  // The measurement's first throw goes at the next tick even when it is a triple.
+  const bool first = !started;
   if (started && !Triple(last) && !std::isnan(last_change))
     SR.longest_still_ms = std::max(SR.longest_still_ms, now - last_change);
   last = f;
@@ -61,7 +63,7 @@ void SoakLoop::Changed(const Faces& f, double now) {
   if (Triple(f)) {
     ++SR.triples;
     due = now + Uniform(O.soak_delay_lo, O.soak_delay_hi);
-    due_kind = now > settle_until ? Kind::Hit : Kind::Either;
+    due_kind = !first && now > settle_until ? Kind::Hit : Kind::Either;
     due_count = &SR.sent_triple;
   } else if (miss_armed) {
     // On purpose, while the dice run: a throw may come first, so this may be a hit.
