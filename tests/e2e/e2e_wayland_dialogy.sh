@@ -44,9 +44,17 @@ echo "== attach-modal-dialogs $attached"
 work=$(mktemp -d)
 zpid=""
 cleanup() {
+  set +e
   [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
   if [ -n "${POM_PID:-}" ]; then
-    eval "exec ${POM[1]}>&-"
+    # At the end of its input the helper closes its sessions with mutter; at most 5 s.
+    [ -n "${POM[1]:-}" ] && eval "exec ${POM[1]}>&-"
+    local n=0
+    while kill -0 "$POM_PID" 2>/dev/null && [ $n -lt 100 ]; do
+      sleep 0.05
+      n=$((n + 1))
+    done
+    kill "$POM_PID" 2>/dev/null
     wait "$POM_PID" 2>/dev/null
   fi
   rm -rf "$work"
