@@ -11,7 +11,7 @@
 # one, and a new confirm key that a measurement then takes instead of the old one. Places come
 # from mutter's own mapping of the pointer onto the windows (through the WAYLAND_DEBUG log) and
 # from the screen cast: the dice show the main window's, the About box's picture the box's.
-# Usage: e2e_wayland_dialogy.sh ZORVAN POMOCNIK [SCREENSHOT_FOLDER]
+# Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER]
 set -euo pipefail
 zorvan=$(realpath "$1")
 pom=$(realpath "$2")
