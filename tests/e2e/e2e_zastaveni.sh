@@ -21,7 +21,6 @@ trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $xpid 2>/dev/null || true; 
 # Line $2 of file $1: "Trefil 330" or "Netrefil 12".
 radek() { sed -n "$2p" "$1" | tr -d '\r' | sed 's/:\t/ /; s/ ms$//'; }
 
-skoncil() { ! kill -0 "$zpid" 2>/dev/null; }
 
 # Presses the key; sets $stisk to the middle of the time it took, in ms, and $sirka to half of
 # that time: the X server stamped the key within it.
@@ -162,10 +161,7 @@ for sig in TERM INT HUP; do
   await 10 "the event loop to block on the stopped X server" blokovana
   zacatek=$(now_ms)
   kill -s "$sig" "$zpid"
-  status=0
-  await 10 "Zorvan to end after SIG$sig" skoncil
-  wait "$zpid" || status=$?
-  zpid=""
+  wait_exit 10 "SIG$sig"
   echo "ended $(($(now_ms) - zacatek)) ms after SIG$sig, exit status $status"
   kill -CONT "$xpid"
   [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "exit status $status"
