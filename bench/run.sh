@@ -11,8 +11,9 @@
 # --smoke drives the floor client for 5 triples only (used by CTest).
 # --stacks runs, after (or, with --stacks only, instead of) those two, the stacks where a
 # compositor paints the screen, each with the X11 floor client in the same sitting: a comma list
-# of mutter-x11, xfwm4, picom, picom-glx (Xvfb with GLX and that compositor, from
-# scripts/session/x11.sh) and xwayland (Zorvan as an X11 client of the headless
+# of mutter-x11, xfwm4, picom, picom-glx, kwin (Xvfb with GLX and that compositor, from
+# scripts/session/x11.sh; kwin is KDE's kwin_x11, installed only when that stack is asked
+# for) and xwayland (Zorvan as an X11 client of the headless
 # mutter's Xwayland, read through its screen cast); their tables go to NAME-STACK.csv, a --before
 # build's, measured right after on the same stack, to NAME-STACK-before.csv. Each stack's table
 # ends with a row "casovani,verdict": what `zorvan --casovani` said there and whether the
@@ -67,6 +68,8 @@ done
 # The smoke tests (CTest) are handed their binaries and install nothing.
 if [ $mode != smoke ]; then
   "$root/scripts/setup-debian.sh" test
+  # KWin pulls in much of KDE's frameworks: only for the stack that needs it.
+  case " $stacks " in *" kwin "*) "$root/scripts/setup-debian.sh" kwin ;; esac
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null)
 fi
 mkdir -p "$(dirname "$out")"
@@ -166,7 +169,7 @@ verdict() {  # csv label [prefix...]
 # A --stacks run alone runs no bare stack.
 for st in $stacks; do
   case $st in
-    mutter-x11 | xfwm4 | picom | picom-glx)
+    mutter-x11 | xfwm4 | picom | picom-glx | kwin)
       (
         start_xvfb_glx 1280x1024x24 >&2 || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
         trap 'stop_compositors; kill $xpid 2>/dev/null || true' EXIT

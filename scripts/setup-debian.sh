@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what building, running and testing Zorvan needs on Debian 12.
-# Usage: scripts/setup-debian.sh [run|test]   (default: test, which is a superset)
+# Usage: scripts/setup-debian.sh [run|test|kwin]   (default: test, a superset of run; kwin: KDE's
+# kwin_x11 alone, for the bench's kwin stack, too heavy for the tests)
 set -euo pipefail
 
 what=${1:-test}
@@ -27,6 +28,7 @@ test_pkgs=(
 
 pkgs=("${run_pkgs[@]}")
 [ "$what" = test ] && pkgs+=("${test_pkgs[@]}")
+[ "$what" = kwin ] && pkgs=(kwin-x11)
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -5,6 +5,8 @@
 #   xfwm4     xfwm4 --compositor=on (Xfce's default)
 #   picom     picom, xrender: paints at once on damage
 #   picom-glx picom --backend glx
+#   kwin      kwin_x11 --replace (KDE Plasma on X11; OpenGL 2 on Mesa's llvmpipe), on a session
+#             bus and with a configuration of its own; only where kwin-x11 is installed
 # Needs $work (a scratch folder); every process started here is in $xpid or $comppids, and
 # stop_compositors ends the compositors by their PIDs.
 
@@ -91,6 +93,20 @@ start_compositor() {
           xfwm4 --compositor=on --replace >"$work/compositor.log" 2>&1 &
       fi
       ;;
+    kwin)
+      # Its configuration and the shortcuts of the kglobalaccel that its bus starts kept in $work:
+      # a user's kwinrc may turn compositing off, and nothing is written to $HOME.
+      mkdir -p "$work/kwin-config"
+      XDG_CONFIG_HOME=$work/kwin-config dbus-daemon --session --nofork --nopidfile \
+        --address="unix:path=$work/comp-bus" >"$work/comp-dbus.log" 2>&1 &
+      comppids="$comppids $!"
+      local i
+      for i in $(seq 100); do [ -S "$work/comp-bus" ] && break; sleep 0.05; done
+      # Xvfb tells no refresh rate (KWin would warn and take 60 Hz): 60 Hz, in mHz. Not
+      # KWIN_COMPOSE=O: with it 5.27 does not composite here, yet keeps the selection.
+      DBUS_SESSION_BUS_ADDRESS=unix:path=$work/comp-bus XDG_CONFIG_HOME=$work/kwin-config \
+        KWIN_X11_REFRESH_RATE=60000 kwin_x11 --replace >"$work/compositor.log" 2>&1 &
+      ;;
     picom) picom --backend xrender >"$work/compositor.log" 2>&1 & ;;
     picom-glx) picom --backend glx >"$work/compositor.log" 2>&1 & ;;
     *) echo "start_compositor: unknown compositor $name"; return 2 ;;
@@ -101,6 +117,25 @@ start_compositor() {
     tail -n 20 "$work/compositor.log"
     return 1
   }
+  # KWin owns the selection also when its scene failed and it paints nothing: ask it.
+  if [ "$name" = kwin ]; then
+    local deadline=$((SECONDS + 30))
+    until kwin_compositing; do
+      if [ $SECONDS -ge $deadline ]; then
+        echo "start_compositor: kwin owns _NET_WM_CM_S0 but reported no compositing within 30 s"
+        tail -n 20 "$work/compositor.log"
+        return 1
+      fi
+      sleep 0.05
+    done
+  fi
+}
+
+# Whether the KWin started above composites (its org.kde.kwin.Compositing "active").
+kwin_compositing() {
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/comp-bus dbus-send --session --print-reply \
+    --dest=org.kde.KWin /Compositor org.freedesktop.DBus.Properties.Get \
+    string:org.kde.kwin.Compositing string:active 2>/dev/null | grep -q 'boolean true'
 }
 
 # Ends what start_compositor started, the compositor first.

@@ -36,7 +36,7 @@ class TestKompozice : public QObject {
     QTest::newRow("frame-drawn offered with no compositor running")
         << X11(false, true) << TCesta::Obeh << 0;
     QTest::newRow("mutter --x11") << X11(true, true) << TCesta::Vykresleni << 0;
-    QTest::newRow("xfwm4, picom") << X11(true, false) << TCesta::Pixely << 0;
+    QTest::newRow("xfwm4, picom, KWin 5.27") << X11(true, false) << TCesta::Pixely << 0;
     QTest::newRow("compositor, no DAMAGE") << X11(true, false, false) << TCesta::Odhad << 34;
     TProstredi mlci = X11(true, true);
     mlci.VykresleniMlci = true;
