@@ -111,11 +111,11 @@ void TSnimkyX::Pred() {
   Nastav();
   if (!FCitac) return;
   const std::int64_t licha = FSync.Zacni(Monotonni());
-  // Under Xwayland an odd value makes mutter hold the window's pictures back until the even
-  // one, which it answers with the frame it paints next, often before Xwayland's commit of the
-  // pictures has reached it (measured under load: one throw in five a frame off; without the
-  // odd value, one in twenty to thirty). The repaint is one put of Qt's backing store, so no
-  // half-drawn frame can show without it.
+  // Under Xwayland an odd value makes mutter hold the window's commits back until the even
+  // one, and it answers the first frame it paints after that, which under load comes before the
+  // held commit in one throw of four or five; without the odd value one in twelve to thirty (at
+  // rest one in twelve to sixteen either way). The repaint is one put of Qt's backing store, so
+  // no half-drawn frame shows without it.
   if (!FXwayland) Nastav(licha);
 }
 
