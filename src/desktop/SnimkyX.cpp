@@ -23,9 +23,17 @@ std::int64_t Monotonni() {
 
 }  // namespace
 
-TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno,
+namespace {
+
+// Measured under Xwayland: a throw's repaint takes 0.4 to 1.5 ms, longer only when Zorvan was
+// descheduled during it.
+constexpr std::int64_t kNejdeleKresleniNs = 2000000;
+
+}  // namespace
+
+TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
                    std::function<void(std::int64_t)> zobrazeno)
-    : FSpojeni(spojeni), FOkno(okno), FZobrazeno(std::move(zobrazeno)) {
+    : FSpojeni(spojeni), FOkno(okno), FXwayland(xwayland), FZobrazeno(std::move(zobrazeno)) {
   FProtokoly = Atom("WM_PROTOCOLS");
   FPozadavek = Atom("_NET_WM_SYNC_REQUEST");
   FVykresleno = Atom("_NET_WM_FRAME_DRAWN");
@@ -62,6 +70,7 @@ void TSnimkyX::Nastav() {
   if (!id || id == FIdOkna) return;
   FIdOkna = id;
   FSync = TSynchronizace{};
+  if (FXwayland) FSync.NejdeleKresleni(kNejdeleKresleniNs);
   const xcb_atom_t vlastnost = Atom("_NET_WM_SYNC_REQUEST_COUNTER");
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
       xcb_get_property_reply(
@@ -100,12 +109,19 @@ void TSnimkyX::Nastav(std::int64_t hodnota) {
 
 void TSnimkyX::Pred() {
   Nastav();
-  if (FCitac) Nastav(FSync.Zacni(Monotonni()));
+  if (!FCitac) return;
+  const std::int64_t licha = FSync.Zacni(Monotonni());
+  // Under Xwayland an odd value makes mutter hold the window's commits back until the even
+  // one, and it answers the first frame it paints after that, which under load comes before the
+  // held commit in one throw of four or five; without the odd value one in twelve to thirty (at
+  // rest one in twelve to sixteen either way). The repaint is one put of Qt's backing store, so
+  // no half-drawn frame shows without it.
+  if (!FXwayland) Nastav(licha);
 }
 
 void TSnimkyX::Po() {
   if (!FCitac) return;
-  Nastav(FSync.Dokonci());
+  Nastav(FSync.Dokonci(Monotonni()));
   FPojistka.stop();
   xcb_flush(FSpojeni);
 }

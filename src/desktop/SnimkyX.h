@@ -25,7 +25,9 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
  public:
   // `okno`: the main window, before or after it is shown. `zobrazeno` with each throw's onset,
   // ns on CLOCK_MONOTONIC, once or twice (drawn, then presented); it may not throw.
-  TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, std::function<void(std::int64_t)> zobrazeno);
+  // `xwayland`: the X server is Xwayland, whose compositor shows a window's commits on its own.
+  TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
+           std::function<void(std::int64_t)> zobrazeno);
   ~TSnimkyX() override;
   TSnimkyX(const TSnimkyX&) = delete;
   TSnimkyX& operator=(const TSnimkyX&) = delete;
@@ -49,6 +51,7 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
 
   xcb_connection_t* FSpojeni;
   QWidget& FOkno;
+  bool FXwayland;
   std::function<void(std::int64_t)> FZobrazeno;
   xcb_window_t FIdOkna = 0;
   xcb_sync_counter_t FCitac = 0;

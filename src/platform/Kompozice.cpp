@@ -33,8 +33,9 @@ const char* NazevCesty(TCesta c) {
 
 int MozneZpozdeni(TCesta cesta, const TProstredi& p, std::uint32_t perioda_us) {
   const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
-  // Under Xwayland mutter answers a frame now and then for the one before the throw reached it
-  // (measured: 4 of 20 throws a frame late), and nothing on the client's side tells which.
+  // Under Xwayland mutter answers the first frame it paints after the counter, and Xwayland's
+  // commit of the pictures may reach it only after that paint (measured: one throw in ten to
+  // twenty a frame off), which nothing on the client's side can tell.
   if (cesta == TCesta::Vykresleni && p.Xwayland) return static_cast<int>((snimek + 999) / 1000);
   if (cesta != TCesta::Odhad) return 0;
   // A compositor that paints on its own clock shows a frame within two of its frames: one
@@ -53,7 +54,8 @@ std::int64_t TSynchronizace::Zacni(std::int64_t ted) {
   return v;
 }
 
-std::int64_t TSynchronizace::Dokonci() {
+std::int64_t TSynchronizace::Dokonci(std::int64_t ted) {
+  FKonec = ted;
   FHodnota = (FHodnota / 4 + 1) * 4;
   FCekana = FHodnota;
   if (FPozadavek && *FPozadavek <= FHodnota) FPozadavek.reset();
@@ -84,7 +86,9 @@ std::optional<std::int64_t> TSynchronizace::Vykresleno(std::int64_t hodnota,
     ++FNezodpovezeno;
     return std::nullopt;
   }
+  // The compositor answered; only this throw's onset is unsure, and its tick stands.
   FNezodpovezeno = 0;
+  if (FNejdele && FKonec - FZacatek > FNejdele) return std::nullopt;
   FVykresleno = cas;
   return cas;
 }

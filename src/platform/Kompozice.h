@@ -51,8 +51,13 @@ class TSynchronizace {
  public:
   // Before a throw's repaint begun at `ted`: the counter's value to set.
   std::int64_t Zacni(std::int64_t ted);
-  // Right after that repaint: the counter's value to set; the compositor answers with it.
-  std::int64_t Dokonci();
+  // Right after that repaint, at `ted`: the counter's value to set; the compositor answers
+  // with it.
+  std::int64_t Dokonci(std::int64_t ted);
+  // Where the compositor may show a repaint before the counter says it is done (Xwayland, no
+  // odd value set): a repaint that took longer than `ns` may have reached the screen a frame
+  // before the answered one, so its answer is no onset. 0: no such limit.
+  void NejdeleKresleni(std::int64_t ns) { FNejdele = ns; }
 
   // The window manager asks (resize) to be told when a frame with the value `hodnota` or
   // higher is drawn.
@@ -78,6 +83,8 @@ class TSynchronizace {
   std::int64_t FHodnota = 0;
   std::int64_t FCekana = -1;  // the latest throw's frame
   std::int64_t FZacatek = 0;
+  std::int64_t FKonec = 0;
+  std::int64_t FNejdele = 0;
   std::int64_t FVykresleno = 0;  // its drawn time, once answered
   bool FZodpovezeno = true;
   int FNezodpovezeno = 0;

@@ -88,14 +88,22 @@ class TestKompozice : public QObject {
     QTest::addColumn<qint64>("zacatek");  // -1: none
     QTest::addColumn<qint64>("prezentovano");
     QTest::addColumn<int>("nezodpovezeno");
-    QTest::newRow("drawn, offset unknown") << 0 << 3200ll << 0 << 3200 * 1000ll << -1ll << 0;
+    QTest::addColumn<qint64>("kresleni");  // µs the repaint took; the limit is 2 ms
+    QTest::newRow("drawn, offset unknown")
+        << 0 << 3200ll << 0 << 3200 * 1000ll << -1ll << 0 << 500ll;
     QTest::newRow("drawn, then presented earlier (Xwayland)")
-        << 0 << 3200ll << -40 << 3200 * 1000ll << 3160 * 1000ll << 0;
+        << 0 << 3200ll << -40 << 3200 * 1000ll << 3160 * 1000ll << 0 << 500ll;
     QTest::newRow("presented a frame later")
-        << 0 << 100ll << 16667 << 100 * 1000ll << 16767 * 1000ll << 0;
+        << 0 << 100ll << 16667 << 100 * 1000ll << 16767 * 1000ll << 0 << 500ll;
     QTest::newRow("drawn before the repaint began: the frame before")
-        << 0 << -21000ll << -40 << -1ll << -1ll << 1;
-    QTest::newRow("an answer for the frame before") << -1 << 3200ll << 0 << -1ll << -1ll << 0;
+        << 0 << -21000ll << -40 << -1ll << -1ll << 1 << 500ll;
+    QTest::newRow("an answer for the frame before")
+        << -1 << 3200ll << 0 << -1ll << -1ll << 0 << 500ll;
+    // Its pictures may have been shown a frame before the counter said they were done.
+    QTest::newRow("a repaint over the limit: answered, but no onset")
+        << 0 << 21000ll << -40 << -1ll << -1ll << 0 << 6800ll;
+    QTest::newRow("a repaint just within it")
+        << 0 << 3200ll << 0 << 3200 * 1000ll << -1ll << 0 << 2000ll;
   }
   void odpoved() {
     QFETCH(int, snimek);
@@ -104,13 +112,15 @@ class TestKompozice : public QObject {
     QFETCH(qint64, zacatek);
     QFETCH(qint64, prezentovano);
     QFETCH(int, nezodpovezeno);
+    QFETCH(qint64, kresleni);
     TSynchronizace s;
+    s.NejdeleKresleni(2 * kMs);
     const qint64 t0 = 5000 * kMs;
     s.Zacni(t0 - 750 * kMs);
-    const qint64 predchozi = s.Dokonci();
+    const qint64 predchozi = s.Dokonci(t0 - 750 * kMs + 500000);
     QVERIFY(s.Vykresleno(predchozi, (t0 - 749 * kMs) / 1000));
     s.Zacni(t0);
-    const qint64 tento = s.Dokonci();
+    const qint64 tento = s.Dokonci(t0 + kresleni * 1000);
     const qint64 hodnota = snimek == 0 ? tento : predchozi;
     const auto z = s.Vykresleno(hodnota, t0 / 1000 + vykresleno);
     QCOMPARE(z.value_or(-1), zacatek == -1 ? -1 : t0 + zacatek);
@@ -147,7 +157,7 @@ class TestKompozice : public QObject {
     }
     for (int i = 0; i < 6; ++i) {
       const qint64 a = s.Zacni(i * 750 * kMs);
-      const qint64 b = s.Dokonci();
+      const qint64 b = s.Dokonci(0);
       QCOMPARE(a % 2, 1);
       QCOMPARE(b % 4, 0);
       QVERIFY(a > posledni);
@@ -165,10 +175,10 @@ class TestKompozice : public QObject {
   void pozadavekMeziHody() {
     TSynchronizace s;
     s.Zacni(0);
-    const qint64 a = s.Dokonci();
+    const qint64 a = s.Dokonci(0);
     s.Pozadavek(a + 240);
     QVERIFY(s.Zacni(kMs) > a + 240);
-    QVERIFY(s.Dokonci() >= a + 240);
+    QVERIFY(s.Dokonci(0) >= a + 240);
     QVERIFY(!s.Odpovez());
   }
 
@@ -178,11 +188,11 @@ class TestKompozice : public QObject {
     qint64 v = 0;
     for (int i = 0; i < 4; ++i) {
       s.Zacni(i * kMs);
-      v = s.Dokonci();
+      v = s.Dokonci(0);
       QCOMPARE(s.Nezodpovezeno(), i);
     }
     s.Zacni(10 * kMs);
-    const qint64 w = s.Dokonci();
+    const qint64 w = s.Dokonci(0);
     QVERIFY(!s.Vykresleno(v, 11 * 1000));  // late: for a throw no longer on show
     QVERIFY(s.Vykresleno(w, 11 * 1000));
     QCOMPARE(s.Nezodpovezeno(), 0);
