@@ -56,15 +56,16 @@ cleanup() {
   set +e
   [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
   if [ -n "${POM_PID:-}" ]; then
+    # bash unsets POM_PID once the coprocess has ended, which may be during the wait.
+    local pid=$POM_PID n=0
     # At the end of its input the helper closes its sessions with mutter; at most 5 s.
     [ -n "${POM[1]:-}" ] && eval "exec ${POM[1]}>&-"
-    local n=0
-    while kill -0 "$POM_PID" 2>/dev/null && [ $n -lt 100 ]; do
+    while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do
       sleep 0.05
       n=$((n + 1))
     done
-    kill "$POM_PID" 2>/dev/null
-    wait "$POM_PID" 2>/dev/null
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   fi
   rm -rf "$work"
 }
