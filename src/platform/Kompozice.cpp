@@ -31,7 +31,7 @@ const char* NazevCesty(TCesta c) {
   return "none";
 }
 
-int MozneZpozdeni(TCesta cesta, const TProstredi& p, std::uint32_t perioda_us) {
+int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
   const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
   if (cesta != TCesta::Odhad) return 0;
   // A compositor that paints on its own clock shows a frame within two of its frames: one
