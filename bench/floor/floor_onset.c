@@ -32,6 +32,7 @@ static XSyncCounter counter;
 static int64_t value, awaited = -1;
 static double began;
 static int answered = 1;
+static int on_xwayland;
 static double drawn;  // the awaited frame's drawn time, once answered
 static Atom a_protocols, a_sync_request, a_frame_drawn, a_frame_timings;
 
@@ -154,7 +155,7 @@ OnsetRoute onset_init(Display* d, Window w, int screen) {
   const int composited = XGetSelectionOwner(dpy, XInternAtom(dpy, name, False)) != None;
   // Xwayland's windows reach the screen only through the Wayland compositor, and its root shows
   // nothing of what that paints.
-  const int xwayland = has_extension("XWAYLAND");
+  const int xwayland = on_xwayland = has_extension("XWAYLAND");
   route = OnsetRoundTrip;
   if (composited || xwayland) {
     if (supported(a_frame_drawn))
@@ -184,7 +185,9 @@ void onset_before(void) {
     began = now_ms();
     answered = 0;
     drawn = 0;
-    set_counter(value);
+    // Not under Xwayland, as in Zorvan: there mutter holds the window's commits back while the
+    // value is odd, and answers a frame it paints before the held commit arrives.
+    if (!on_xwayland) set_counter(value);
   } else if (route == OnsetDamage) {
     if (wait_until) ++unanswered;
     wait_until = 0;

@@ -169,7 +169,7 @@ int VypisCasovani(std::FILE* kam) {
     std::fprintf(kam, "obnova: %.1f ms\n", perioda_us / 1000.0);
   else
     std::fprintf(kam, "obnova: neznámá\n");
-  const int zpozdeni = MozneZpozdeni(cesta, prostredi, perioda_us);
+  const int zpozdeni = MozneZpozdeni(cesta, perioda_us);
   if (zpozdeni == 0) {
     std::fprintf(kam, "verdikt: časy jsou pravdivé zhruba na milisekundu\n");
   } else {

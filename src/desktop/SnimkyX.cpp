@@ -112,16 +112,25 @@ void TSnimkyX::Pred() {
   if (!FCitac) return;
   const std::int64_t licha = FSync.Zacni(Monotonni());
   // Under Xwayland an odd value makes mutter hold the window's commits back until the even
-  // one, and it answers the first frame it paints after that, which under load comes before the
-  // held commit in one throw of four or five; without the odd value one in twelve to thirty (at
-  // rest one in twelve to sixteen either way). The repaint is one put of Qt's backing store, so
-  // no half-drawn frame shows without it.
+  // one, and it answers the first frame it paints after that, which often comes before the held
+  // commit (measured: one throw in four to sixteen a frame off). The repaint is one put of Qt's
+  // backing store, so no half-drawn frame shows without it.
   if (!FXwayland) Nastav(licha);
 }
 
 void TSnimkyX::Po() {
   if (!FCitac) return;
-  Nastav(FSync.Dokonci(Monotonni()));
+  // Xwayland hands the pictures to mutter when it next waits for clients, right after it has
+  // answered; a counter that reached mutter before them is answered with a frame without them
+  // (measured: one throw in twelve without the round trip, one in a hundred with it). The wait
+  // for that answer is no time in which the pictures could be shown unannounced.
+  std::int64_t cekani = 0;
+  if (FXwayland) {
+    const std::int64_t t = Monotonni();
+    std::free(xcb_get_input_focus_reply(FSpojeni, xcb_get_input_focus(FSpojeni), nullptr));
+    cekani = Monotonni() - t;
+  }
+  Nastav(FSync.Dokonci(Monotonni() - cekani));
   FPojistka.stop();
   xcb_flush(FSpojeni);
 }

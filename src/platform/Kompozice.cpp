@@ -31,12 +31,8 @@ const char* NazevCesty(TCesta c) {
   return "none";
 }
 
-int MozneZpozdeni(TCesta cesta, const TProstredi& p, std::uint32_t perioda_us) {
+int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
   const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
-  // Under Xwayland mutter answers the first frame it paints after the counter, and Xwayland's
-  // commit of the pictures may reach it only after that paint (measured: one throw in ten to
-  // twenty a frame off), which nothing on the client's side can tell.
-  if (cesta == TCesta::Vykresleni && p.Xwayland) return static_cast<int>((snimek + 999) / 1000);
   if (cesta != TCesta::Odhad) return 0;
   // A compositor that paints on its own clock shows a frame within two of its frames: one
   // to notice the damage, one to paint.

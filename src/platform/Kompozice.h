@@ -35,9 +35,9 @@ TCesta VyberCestu(const TProstredi& p);
 // A short name of the route, for `zorvan --casovani` and the bench.
 const char* NazevCesty(TCesta c);
 
-// How far the onsets may be from the screen's truth by `cesta` on `p`, in ms (0: about a
+// How far the onsets may be from the screen's truth by `cesta`, in ms (0: about a
 // millisecond), given the refresh interval in µs (0: unknown, 60 Hz taken).
-int MozneZpozdeni(TCesta cesta, const TProstredi& p, std::uint32_t perioda_us);
+int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us);
 
 // Two 32-bit halves of a 64-bit protocol value, as X11 client messages carry them.
 constexpr std::int64_t Slozene(std::uint32_t lo, std::uint32_t hi) {
@@ -51,8 +51,8 @@ class TSynchronizace {
  public:
   // Before a throw's repaint begun at `ted`: the counter's value to set.
   std::int64_t Zacni(std::int64_t ted);
-  // Right after that repaint, at `ted`: the counter's value to set; the compositor answers
-  // with it.
+  // Right after that repaint, at `ted` (waits for the server's answers left out): the
+  // counter's value to set; the compositor answers with it.
   std::int64_t Dokonci(std::int64_t ted);
   // Where the compositor may show a repaint before the counter says it is done (Xwayland, no
   // odd value set): a repaint that took longer than `ns` may have reached the screen a frame

@@ -61,8 +61,7 @@ session_case() {
 }
 session_case "headless mutter, Wayland" wp_presentation true \
   "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
-# Frame-drawn there, but now and then mutter answers for the frame before the throw's.
-session_case "headless mutter, Xwayland" frame-drawn late "export QT_QPA_PLATFORM=xcb"
+session_case "headless mutter, Xwayland" frame-drawn true "export QT_QPA_PLATFORM=xcb"
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "5 passed, 0 failed"

@@ -45,8 +45,7 @@ class TestKompozice : public QObject {
     QTest::newRow("pixels found nothing either") << mlci << TCesta::Odhad << 34;
     TProstredi xw = X11(true, true);
     xw.Xwayland = true;
-    QTest::newRow("Xwayland under mutter: now and then a frame off")
-        << xw << TCesta::Vykresleni << 17;
+    QTest::newRow("Xwayland under mutter") << xw << TCesta::Vykresleni << 0;
     xw.VykresleniMlci = true;
     QTest::newRow("Xwayland, unanswered: rootless, no pixels") << xw << TCesta::Odhad << 34;
     TProstredi xwBez = X11(false, false);
@@ -63,7 +62,7 @@ class TestKompozice : public QObject {
     QFETCH(TCesta, cesta);
     QFETCH(int, zpozdeni);
     QCOMPARE(VyberCestu(prostredi), cesta);
-    QCOMPARE(MozneZpozdeni(cesta, prostredi, 16667), zpozdeni);
+    QCOMPARE(MozneZpozdeni(cesta, 16667), zpozdeni);
   }
 
   void mozneZpozdeni_data() {
@@ -76,7 +75,7 @@ class TestKompozice : public QObject {
   void mozneZpozdeni() {
     QFETCH(uint, perioda);
     QFETCH(int, ms);
-    QCOMPARE(MozneZpozdeni(TCesta::Odhad, TProstredi{}, perioda), ms);
+    QCOMPARE(MozneZpozdeni(TCesta::Odhad, perioda), ms);
   }
 
   // One throw at 5 s, answered for frame `snimek` (0: its own, -1: the one before) drawn
