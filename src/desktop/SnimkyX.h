@@ -55,6 +55,7 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   std::function<void(std::int64_t)> FZobrazeno;
   xcb_window_t FIdOkna = 0;
   xcb_sync_counter_t FCitac = 0;
+  bool FZakladni = false;  // a basic sync request waits for its ConfigureNotify
   TSynchronizace FSync;
   QTimer FPojistka;  // answers a request that no repaint follows
   xcb_atom_t FProtokoly, FPozadavek, FVykresleno, FCasovani;
