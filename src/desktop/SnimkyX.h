@@ -2,7 +2,8 @@
 // On X11 under a compositor that answers frames (mutter, as compositing manager and as
 // Xwayland's host): the extended frame synchronisation on the main window, each throw's onset
 // from the compositor's answer for the frame that carried it, and the window manager's resize
-// sync requests answered on the same counter.
+// sync requests answered on the same counter. KWin's basic request at map time is Qt's to answer,
+// helped by one repaint.
 #pragma once
 
 #include <cstdint>
