@@ -97,6 +97,8 @@ std::vector<double> Driver::StartUp(int starts, bool floor) {
     const int st = p.Wait(10000);
     if (std::isnan(t1) || st != 0) Die("start-up run " + std::to_string(i + 1) + " failed");
     v.push_back(t1 - t0);
+    // Each one, for the slow starts that a median and the extremes hide.
+    std::fprintf(stderr, "start %d: %.1f ms\n", i + 1, t1 - t0);
     SleepMs(100);
   }
   return v;

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdlib>
@@ -161,13 +162,25 @@ bool TSnimkyX::eventFilter(QObject*, QEvent* udalost) {
 bool TSnimkyX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) {
   if (typ != "xcb_generic_event_t" || !FCitac) return false;
   const auto* u = static_cast<xcb_generic_event_t*>(zprava);
+  if ((u->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+    // Qt 6.4 answers a basic request only at a flush after the ConfigureNotify; KWin's comes
+    // right after the mapped frame's flush, and KWin waits 1 s for the answer: one more flush.
+    if (FZakladni && reinterpret_cast<const xcb_configure_notify_event_t*>(u)->window == FIdOkna) {
+      FZakladni = false;
+      FOkno.update(QRect(0, 0, 1, 1));
+    }
+    return false;
+  }
   if ((u->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
   const auto* z = reinterpret_cast<const xcb_client_message_event_t*>(u);
   if (z->window != FIdOkna || z->format != 32) return false;
   const std::uint32_t* d = z->data.data32;
   if (z->type == FProtokoly && d[0] == FPozadavek) {
     // A basic request is for Qt's counter, the extended one (d[4]) for ours.
-    if (!d[4]) return false;
+    if (!d[4]) {
+      FZakladni = true;
+      return false;
+    }
     FSync.Pozadavek(Slozene(d[2], d[3]));
     FPojistka.start();
     return true;

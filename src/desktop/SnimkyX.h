@@ -2,7 +2,8 @@
 // On X11 under a compositor that answers frames (mutter, as compositing manager and as
 // Xwayland's host): the extended frame synchronisation on the main window, each throw's onset
 // from the compositor's answer for the frame that carried it, and the window manager's resize
-// sync requests answered on the same counter.
+// sync requests answered on the same counter. KWin's basic request at map time is Qt's to answer,
+// helped by one repaint.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,7 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   std::function<void(std::int64_t)> FZobrazeno;
   xcb_window_t FIdOkna = 0;
   xcb_sync_counter_t FCitac = 0;
+  bool FZakladni = false;  // a basic sync request waits for its ConfigureNotify
   TSynchronizace FSync;
   QTimer FPojistka;  // answers a request that no repaint follows
   xcb_atom_t FProtokoly, FPozadavek, FVykresleno, FCasovani;

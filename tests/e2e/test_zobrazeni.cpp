@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The main window on a real X server: when a throw's onset time is taken, the server already
-// holds its faces.
+// holds its faces; a window manager's sync request is answered though nothing else repaints.
 #include <QtTest>
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <xcb/sync.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -48,6 +50,24 @@ bool CekejNaZastaveni(pid_t pid) {
   }
   return true;
 }
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* jmeno) {
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+      xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno), nullptr),
+      &std::free);
+  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Whether the window has painted (and so flushed) since it was watched.
+class TMalovani final : public QObject {
+ public:
+  bool Malovano = false;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) Malovano = true;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -122,6 +142,71 @@ class TestZobrazeni : public QObject {
       for (int i = 0; i < 3; ++i) QCOMPARE(tvar(i), (k + i) % 6);
     }
     QVERIFY(!gen.Dosly);
+  }
+
+  // KWin 5.27 sends a basic sync request as it maps the window, for the first (Qt's) counter,
+  // and shows the window only at its answer or 1 s later. Qt answers at a flush after the request
+  // and a ConfigureNotify; here, as under KWin, both come after the mapped frame's flush.
+  void zakladniPozadavekPoVykresleni() {
+    TSkript gen;
+    TRucniHodiny hodiny;
+    TKlavesnice klavesnice;
+    gen.Pridej({0, 1, 2});
+    TPlocha okno(gen, hodiny, klavesnice);
+    TMalovani malovani;
+    okno.installEventFilter(&malovani);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    QTRY_VERIFY2(malovani.Malovano, "the window's first paint");
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> spravce(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    xcb_connection_t* c = spravce.get();
+    QVERIFY(!xcb_connection_has_error(c));
+    std::free(xcb_sync_initialize_reply(
+        c, xcb_sync_initialize(c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
+    const auto id = static_cast<xcb_window_t>(okno.winId());
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> vlastnost(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, id, Atom(c, "_NET_WM_SYNC_REQUEST_COUNTER"),
+                                                XCB_ATOM_CARDINAL, 0, 2),
+                               nullptr),
+        &std::free);
+    QVERIFY2(vlastnost && vlastnost->format == 32 && xcb_get_property_value_length(vlastnost.get()),
+             "no _NET_WM_SYNC_REQUEST_COUNTER on the window");
+    const auto citac = *static_cast<const std::uint32_t*>(xcb_get_property_value(vlastnost.get()));
+    const auto hodnota = [&]() -> std::int64_t {
+      std::unique_ptr<xcb_sync_query_counter_reply_t, decltype(&std::free)> r(
+          xcb_sync_query_counter_reply(c, xcb_sync_query_counter(c, citac), nullptr), &std::free);
+      return r ? std::int64_t{r->counter_value.hi} << 32 | r->counter_value.lo : -1;
+    };
+    // The frame flushed: nothing would flush again by itself.
+    const std::int64_t pred = hodnota();
+    QVERIFY(pred >= 0);
+    const std::uint32_t pozadovano = static_cast<std::uint32_t>(pred) + 7;
+
+    xcb_client_message_event_t z{};
+    z.response_type = XCB_CLIENT_MESSAGE;
+    z.format = 32;
+    z.window = id;
+    z.type = Atom(c, "WM_PROTOCOLS");
+    z.data.data32[0] = Atom(c, "_NET_WM_SYNC_REQUEST");
+    z.data.data32[1] = XCB_CURRENT_TIME;
+    z.data.data32[2] = pozadovano;
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&z));
+    // The window manager's synthetic ConfigureNotify: the geometry as it stands, in root
+    // coordinates.
+    const QPoint kde = okno.mapToGlobal(QPoint(0, 0));
+    xcb_configure_notify_event_t k{};
+    k.response_type = XCB_CONFIGURE_NOTIFY;
+    k.event = k.window = id;
+    k.x = static_cast<std::int16_t>(kde.x());
+    k.y = static_cast<std::int16_t>(kde.y());
+    k.width = static_cast<std::uint16_t>(okno.width());
+    k.height = static_cast<std::uint16_t>(okno.height());
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&k));
+    xcb_flush(c);
+    QTRY_VERIFY2_WITH_TIMEOUT(hodnota() == pozadovano,
+                              "the basic sync request unanswered on Qt's counter", 5000);
   }
 };
 
