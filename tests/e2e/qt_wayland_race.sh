@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a Qt Test binary on Wayland; when it aborts in Qt 6.4.2's frame-callback race
+# (wl_proxy_unref, fixed upstream) with no check failed before, ends with 77, which CTest
+# reports as a skip. Usage: qt_wayland_race.sh COMMAND [ARG...]
+set -uo pipefail
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$@" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 0 ] && grep -q "wl_proxy_unref: Assertion" "$log" && ! grep -q "^FAIL!" "$log"; then
+  echo "skipped: the test aborted in Qt 6.4.2's frame-callback race (wl_proxy_unref), outside Zorvan's code"
+  exit 77
+fi
+exit "$status"
