@@ -22,10 +22,6 @@ std::int64_t Monotonni() {
   return std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
-}  // namespace
-
-namespace {
-
 // Measured under Xwayland: a throw's repaint takes 0.4 to 1.5 ms, longer only when Zorvan was
 // descheduled during it.
 constexpr std::int64_t kNejdeleKresleniNs = 2000000;

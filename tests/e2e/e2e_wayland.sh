@@ -12,16 +12,14 @@ if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
   exec "$here/../../scripts/session/wayland.sh" "$0" "$@"
 fi
 keys="/usr/bin/python3 $here/mutter_keys.py"
+. "$here/wayland_logs.sh"
 work=$(mktemp -d)
 zpid=""
 keep=""
 trap 'kill $zpid 2>/dev/null || true; [ -n "$keep" ] || rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
-  for f in "$ZORVAN_SESSION_LOGS/mutter.log" "$work/zorvan.log"; do
-    echo "--- $f"
-    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
-  done
+  session_logs
   # What reached the window: its keyboard focus and every key, with the compositor's time.
   echo "--- keyboard events in zorvan.log"
   grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(' "$work/zorvan.log" 2>/dev/null | tail -40 || true

@@ -50,6 +50,7 @@ case $attached in
   *) echo "FAIL: cannot read attach-modal-dialogs: $attached"; exit 1 ;;
 esac
 echo "== attach-modal-dialogs $attached"
+. "$here/wayland_logs.sh"
 work=$(mktemp -d)
 zpid=""
 cleanup() {
@@ -80,10 +81,7 @@ qt_race() {
 }
 fail() {
   echo "FAIL: $*"
-  for f in "$ZORVAN_SESSION_LOGS/mutter.log" "$work/zorvan.log"; do
-    echo "--- $f"
-    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
-  done
+  session_logs
   qt_race
   exit 1
 }
