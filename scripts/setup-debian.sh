@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what building, running and testing Zorvan needs on Debian 12.
-# Usage: scripts/setup-debian.sh [run|test|kwin]   (default: test, a superset of run; kwin: KDE's
-# kwin_x11 alone, for the bench's kwin stack, too heavy for the tests)
+# Installs what building, running and testing Zorvan needs on Debian 12 or 13.
+# Usage: scripts/setup-debian.sh [--list] [run|test|kwin] [12|13]
+#   run, test (the default, a superset of run), kwin (KDE's kwin_x11 alone, for the bench's kwin
+#   stack, too heavy for the tests); the release is this machine's unless given; --list prints
+#   the packages instead of installing them.
 set -euo pipefail
 
+list=false
+[ "${1:-}" = --list ] && { list=true; shift; }
 what=${1:-test}
+release=${2:-$(. /etc/os-release && echo "${VERSION_ID%%.*}")}
+case $release in
+  12) clang_rt=libclang-rt-14-dev ;;
+  13) clang_rt=libclang-rt-19-dev ;;
+  *) echo "Zorvan is built on Debian 12 or 13, not on release '$release'" >&2; exit 1 ;;
+esac
 
 run_pkgs=(
   build-essential cmake ninja-build pkg-config
@@ -18,7 +28,7 @@ test_pkgs=(
   xvfb xauth xdotool x11-utils imagemagick openbox tint2 x11-xkb-utils xkb-data x11-xserver-utils
   ibus dbus-daemon
   libx11-dev libxext-dev libxtst-dev
-  clang libclang-rt-14-dev
+  clang $clang_rt
   desktop-file-utils appstream lintian fakeroot dpkg-dev file valgrind
   qt6-svg-dev
   mutter dbus python3-dbus gsettings-desktop-schemas libglib2.0-bin picom xfwm4 xwayland
@@ -29,6 +39,7 @@ test_pkgs=(
 pkgs=("${run_pkgs[@]}")
 [ "$what" = test ] && pkgs+=("${test_pkgs[@]}")
 [ "$what" = kwin ] && pkgs=(kwin-x11)
+if $list; then printf '%s\n' "${pkgs[@]}"; exit 0; fi
 
 missing=()
 for p in "${pkgs[@]}"; do

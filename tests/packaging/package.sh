@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Packs a build tree as a .deb, lints it, unpacks it and checks what a user would get.
-# Usage: tests/packaging/package.sh BUILD_DIR XHELPER
+# Usage: tests/packaging/package.sh BUILD_DIR XHELPER [KEEP_DIR]   (KEEP_DIR: where the .deb is
+# left for an install)
 set -euo pipefail
 build=$1
 pom=$2
+keep=${3:-}
 xvfb_sh=$(dirname "$0")/../e2e/xvfb.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,18 +44,25 @@ debs=("$work"/out/zorvan_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "cpack made no single .deb"; ls -R "$work/out"; exit 1; }
 deb=${debs[0]}
 echo "built $(basename "$deb")"
+field() { dpkg-deb --field "$deb" "$1"; }
 
 # Lintian grumbles on stderr when run as root; that is no finding.
 lint=$(lintian --display-info "$deb" 2>/dev/null) || true
 [ -n "$lint" ] && echo "$lint"
-if grep -q '^E: ' <<<"$lint"; then problem "lintian found errors"; fi
+if grep -q '^[EW]: ' <<<"$lint"; then problem "lintian found errors or warnings"; fi
 
-field() { dpkg-deb --field "$deb" "$1"; }
+# The version names the release it was built on, so that both can stand in one archive.
+release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
+[[ "$(field Version)" == *"~deb$release" ]] || problem "Version not for Debian $release: $(field Version)"
+
 grep -q 'libqt6widgets6' <<<"$(field Depends)" || problem "Depends not computed from the binary: $(field Depends)"
 grep -q 'fonts-liberation' <<<"$(field Depends)" || problem "Depends lacks the font: $(field Depends)"
-# The exact Qt the build used, as the installed Qt libraries provide it.
-abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)') || true
-[ -n "$abi" ] && grep -qF "$abi" <<<"$(field Depends)" || problem "Depends lacks ${abi:-qt6-base-abi}: $(field Depends)"
+# The exact Qt the build used, by the name its core library's package provides for it
+# (qt6-base-abi on Debian 12, qt6-base-private-abi on 13).
+qtcore=$(ldd "$build/src/ui/zorvan" | awk '/libQt6Core/ { print $3 }')
+owner=$(dpkg-query --search "$(realpath "$qtcore")" | cut -d: -f1)
+abi=$(dpkg-query -W -f='${Provides}' "$owner" | grep -oE 'qt6-base-(private-)?abi \(= [^)]*\)' | head -1) || true
+[ -n "$abi" ] && grep -qF "$abi" <<<"$(field Depends)" || problem "Depends lacks ${abi:-the Qt ABI} of $owner: $(field Depends)"
 grep -q 'qt6-wayland' <<<"$(field Depends)" || problem "Depends lacks qt6-wayland: $(field Depends)"
 [ "$(field Recommends)" = "qt6-translations-l10n" ] || problem "Recommends: $(field Recommends)"
 
@@ -71,5 +80,6 @@ done
 bin=$root/usr/bin/zorvan
 if ldd "$bin" 2>&1 | grep -q 'not found'; then problem "unresolved libraries: $(ldd "$bin")"; fi
 check_binary_runs "$bin"
+[ -z "$keep" ] || cp "$deb" "$keep/"
 
 exit $fail

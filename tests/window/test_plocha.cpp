@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 
@@ -733,7 +734,14 @@ class TestPlocha : public QObject {
     QWidget jine;
     jine.show();
     QVERIFY(QTest::qWaitForWindowExposed(&jine));
-    QApplication::setActiveWindow(nullptr);
+    // As a window manager takes the focus away: no window of the program's is active.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged(nullptr);
+#else
+    QWindowSystemInterface::handleWindowActivated(nullptr);
+#endif
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QVERIFY(!QApplication::activeWindow());
     QWindow* nad = nullptr;
     TModalni modalni([&](QWidget* m) {
       nad = m->windowHandle()->transientParent();
