@@ -10,9 +10,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 e2e_init
 e2e_extra_cleanup() { stop_compositors; }
 
-# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
-# stacks to tell them by their library (tests/lsan.supp).
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 
 failures=0
 # One case: a label, the route expected, "true" or "late" for the verdict.

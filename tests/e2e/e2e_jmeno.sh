@@ -57,7 +57,7 @@ rm -r "$work/slozka"
 press p
 await 10 "the write error box" window_shown "$chyba"
 "$pom" close "$(visible_window "$chyba")"
-await 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
+await 5 "the write error box to close" window_not_shown "$chyba"
 stop_and_close "$chyba"
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -e "$results" ] || fail "a file where the folder was"

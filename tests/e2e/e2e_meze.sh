@@ -45,7 +45,7 @@ echo "write error box at confirmation $i; $lines whole lines, $size bytes"
   fail "lines lost or cut before the limit"
 [ "$(tail -c 2 "$results" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"
 "$pom" close "$(visible_window "$chyba")"
-await 5 "the write error box to close" bash -c "! xdotool search --onlyvisible --name '^$chyba\$' >/dev/null"
+await 5 "the write error box to close" window_not_shown "$chyba"
 cp "$results" "$work/pred.txt"
 # The summary does not fit either: tried, taken back, and no second box.
 stop_and_close "$chyba"
@@ -55,10 +55,20 @@ cmp "$results" "$work/pred.txt" || fail "the file changed at the stop"
 zorvan=$1
 passed=$((passed + 1))
 
+# Only the standard three go in, whatever the test was started with: a descriptor inherited
+# more would take one of the few that the limit leaves.
+close_inherited() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -le 2 ] || eval "exec $fd>&-"
+  done
+}
 # One line from Zorvan on stderr and status 1, under the limit "$@", within 20 s.
 jedna_radka() {
   local status=0
-  (ulimit "$@" && exec timeout -s KILL 20 "$zorvan") >"$work/out" 2>"$work/err" || status=$?
+  (close_inherited && ulimit "$@" && exec timeout -s KILL 20 "$zorvan") >"$work/out" 2>"$work/err" ||
+    status=$?
   echo "ulimit $*: exit status $status; stderr: $(cat "$work/err")"
   [ "$status" -ne 137 ] || fail "ulimit $*: still running after 20 s"
   [ "$status" -eq 1 ] || fail "ulimit $*: exit status $status, not 1"

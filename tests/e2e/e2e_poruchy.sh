@@ -33,7 +33,7 @@ killed_mid_measurement() {
 # The file ($1) holds $2 lines, or the write error box is on the screen.
 lines_or_box() {
   [ "$(wc -l <"$1")" -ge "$2" ] && return 0
-  box=$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$" 2>/dev/null | head -1)
+  box=$(zorvan_window "Chyba při zápisu souboru")
   echo "$(wc -l <"$1") lines, box ${box:-none}"
   [ -n "$box" ]
 }
@@ -77,7 +77,7 @@ write_error_when_full() {
   window_gone "$box" "the write error box"
   confirm
   stop_measurement
-  [ -z "$(xdotool search --onlyvisible --name "^Chyba při zápisu souboru$")" ] || fail "a second box"
+  [ -z "$(zorvan_window "Chyba při zápisu souboru")" ] || fail "a second box"
   echo "after \"Konec měření\": $(wc -l <"$1") lines, $(stat -c %s "$1") bytes"
   [ "$(grep -cvaE "$attempt" "$1")" -eq 0 ] || fail "a line other than a whole attempt line"
   [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "the file ends in a cut line"

@@ -28,7 +28,7 @@ zorvan_at() {
 }
 # A main window other than the first one ($win_a).
 new_window() {
-  win=$(xdotool search --onlyvisible --name "^$main_title\$" | grep -vx "${win_a:-none}" | head -1)
+  win=$(zorvan_windows "$main_title" | grep -vx "${win_a:-none}" | head -1)
   [ -n "$win" ]
 }
 

@@ -16,8 +16,9 @@ attempt_lines() {
 more_lines_than() { [ "$(attempt_lines "$1")" -gt "$2" ]; }
 
 # The id of the visible window titled exactly $1, or nothing.
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+visible_window() { zorvan_window "$1"; }
 window_shown() { [ -n "$(visible_window "$1")" ]; }
+window_not_shown() { [ -z "$(visible_window "$1")" ]; }
 
 # Starts the measurement into file $1 and waits for it to be created.
 measure_into() {

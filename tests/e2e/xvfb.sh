@@ -69,12 +69,26 @@ await() {
 # The private X server (start_xvfb) and the compositors, shared with the bench.
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/session/x11.sh"
 
-# find_window VAR TITLE [SECONDS]: waits for a viewable window titled exactly TITLE (an
+# zorvan_windows TITLE: the viewable windows of Zorvan's ($zpid, where that is Zorvan itself
+# and not a shell around it) titled exactly TITLE (an extended regular expression), one id a
+# line. By process and class, not by title alone: a window manager's frame may carry the title
+# too (mutter 48's mutter-x11-frames).
+zorvan_windows() {
+  local id by=()
+  [ "$(cat "/proc/${zpid:-none}/comm" 2>/dev/null)" != zorvan ] || by=(--all --pid "$zpid")
+  for id in $(xdotool search --onlyvisible "${by[@]}" --name "^($1)\$" 2>/dev/null); do
+    [[ "$(xprop -id "$id" WM_CLASS 2>/dev/null)" == *'"zorvan", "Zorvan"' ]] && echo "$id"
+  done
+  return 0
+}
+zorvan_window() { zorvan_windows "$1" | head -1; }
+
+# find_window VAR TITLE [SECONDS]: waits for Zorvan's viewable window titled exactly TITLE (an
 # extended regular expression) and sets VAR to its id.
 find_window() { await "${3:-20}" "a window titled \"$2\"" window_titled "$1" "$2"; }
 window_titled() {
   local id
-  id=$(xdotool search --onlyvisible --name "^($2)\$" 2>/dev/null | head -1)
+  id=$(zorvan_window "$2")
   [ -n "$id" ] && printf -v "$1" %s "$id"
 }
 main_title="Zorvan - měření reakční doby"
@@ -82,8 +96,7 @@ main_title="Zorvan - měření reakční doby"
 # where fail() could not end the test.
 main_window() {
   local id t0=${EPOCHREALTIME/[.,]/}
-  until id=$(xdotool search --onlyvisible --name "^$main_title\$" 2>/dev/null | head -1) &&
-    [ -n "$id" ]; do
+  until id=$(zorvan_window "$main_title") && [ -n "$id" ]; do
     [ $((${EPOCHREALTIME/[.,]/} - t0)) -lt $((${1:-30} * 1000000)) ] || return 1
     sleep 0.05
   done

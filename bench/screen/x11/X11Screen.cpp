@@ -73,7 +73,8 @@ std::string X11Screen::Title(Window w) {
 namespace {
 
 // The viewable window titled `title` among `w`'s children, a window manager's frames searched
-// too (their client is a child, or a grandchild under mutter).
+// too (their client is a child, or a grandchild under mutter). The innermost one: a frame may
+// carry its client's title (mutter 48's mutter-x11-frames).
 Window FindIn(X11Screen& s, Display* dpy, Window w, const std::string& title, int depth) {
   Window r = 0, p = 0, *kids = nullptr;
   unsigned n = 0;
@@ -82,10 +83,8 @@ Window FindIn(X11Screen& s, Display* dpy, Window w, const std::string& title, in
   for (unsigned i = n; i-- > 0 && !found;) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
-    if (s.Title(kids[i]) == title)
-      found = kids[i];
-    else if (depth > 0)
-      found = FindIn(s, dpy, kids[i], title, depth - 1);
+    if (depth > 0) found = FindIn(s, dpy, kids[i], title, depth - 1);
+    if (!found && s.Title(kids[i]) == title) found = kids[i];
   }
   if (kids) XFree(kids);
   return found;
