@@ -144,7 +144,11 @@ case $cmd in
     host_tools
     ensure_root
     lower=$root_dir
-    scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorvan-debian13.XXXXXX")
+    # A run's overlay layers, by its PID; those of runs that were killed go at the next run.
+    for old in "$cache"/runs/*; do
+      [ -d "$old" ] && ! kill -0 "${old##*/}" 2>/dev/null && rm -rf "$old"
+    done
+    scratch=$cache/runs/$$
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$scratch/upper" "$scratch/work" "$scratch/root"
     # The overlay is mounted inside the run's own namespace, so it goes with the run.
