@@ -26,11 +26,21 @@ std::int64_t Monotonni() {
 // descheduled during it.
 constexpr std::int64_t kNejdeleKresleniNs = 2000000;
 
+// mutter takes a newly mapped window's pixels only from paints that it saw: what was painted
+// before it watched the window (a slow start) stays black until painted again. It answers the
+// first frame that shows the window, so the window is repainted until then, for 10 s at most.
+constexpr int kUkazMs = 100;
+constexpr int kUkazuNejvic = 100;
+
 }  // namespace
 
 TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
-                   std::function<void(std::int64_t)> zobrazeno)
-    : FSpojeni(spojeni), FOkno(okno), FXwayland(xwayland), FZobrazeno(std::move(zobrazeno)) {
+                   std::function<void(std::int64_t)> zobrazeno, std::function<bool()> odpovida)
+    : FSpojeni(spojeni),
+      FOkno(okno),
+      FXwayland(xwayland),
+      FZobrazeno(std::move(zobrazeno)),
+      FOdpovida(std::move(odpovida)) {
   FProtokoly = Atom("WM_PROTOCOLS");
   FPozadavek = Atom("_NET_WM_SYNC_REQUEST");
   FVykresleno = Atom("_NET_WM_FRAME_DRAWN");
@@ -41,6 +51,13 @@ TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
   FPojistka.setSingleShot(true);
   FPojistka.setInterval(100);
   QObject::connect(&FPojistka, &QTimer::timeout, this, [this] { Odpovez(); });
+  FUkaz.setInterval(kUkazMs);
+  QObject::connect(&FUkaz, &QTimer::timeout, this, [this] {
+    if (FUkazano || ++FUkazu > kUkazuNejvic)
+      FUkaz.stop();
+    else
+      FOkno.update();
+  });
   FOkno.installEventFilter(this);
   QCoreApplication::instance()->installNativeEventFilter(this);
   Nastav();
@@ -66,6 +83,7 @@ void TSnimkyX::Nastav() {
   const auto id = static_cast<xcb_window_t>(FOkno.internalWinId());
   if (!id || id == FIdOkna) return;
   FIdOkna = id;
+  FUkazano = false;
   FSync = TSynchronizace{};
   if (FXwayland) FSync.NejdeleKresleni(kNejdeleKresleniNs);
   const xcb_atom_t vlastnost = Atom("_NET_WM_SYNC_REQUEST_COUNTER");
@@ -142,6 +160,12 @@ void TSnimkyX::Odpovez() {
 bool TSnimkyX::eventFilter(QObject*, QEvent* udalost) {
   switch (udalost->type()) {
     case QEvent::Show:
+      Nastav();
+      if (FCitac && !FUkazano && FOdpovida()) {
+        FUkazu = 0;
+        FUkaz.start();
+      }
+      break;
     case QEvent::WinIdChange:
       Nastav();
       break;
@@ -182,6 +206,8 @@ bool TSnimkyX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) 
     return true;
   }
   if (z->type == FVykresleno) {
+    FUkazano = true;
+    FUkaz.stop();
     if (const auto cas = FSync.Vykresleno(Slozene(d[0], d[1]), Slozene(d[2], d[3])))
       FZobrazeno(*cas);
     return true;

@@ -3,7 +3,8 @@
 // Xwayland's host): the extended frame synchronisation on the main window, each throw's onset
 // from the compositor's answer for the frame that carried it, and the window manager's resize
 // sync requests answered on the same counter. KWin's basic request at map time is Qt's to answer,
-// helped by one repaint.
+// helped by one repaint. A newly shown window is repainted until the compositor has answered its
+// first frame.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,9 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   // `okno`: the main window, before or after it is shown. `zobrazeno` with each throw's onset,
   // ns on CLOCK_MONOTONIC, once or twice (drawn, then presented); it may not throw.
   // `xwayland`: the X server is Xwayland, whose compositor shows a window's commits on its own.
+  // `odpovida`: whether the compositor now answers frames.
   TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
-           std::function<void(std::int64_t)> zobrazeno);
+           std::function<void(std::int64_t)> zobrazeno, std::function<bool()> odpovida);
   ~TSnimkyX() override;
   TSnimkyX(const TSnimkyX&) = delete;
   TSnimkyX& operator=(const TSnimkyX&) = delete;
@@ -59,6 +61,10 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   bool FZakladni = false;  // a basic sync request waits for its ConfigureNotify
   TSynchronizace FSync;
   QTimer FPojistka;  // answers a request that no repaint follows
+  std::function<bool()> FOdpovida;
+  QTimer FUkaz;  // repaints the window until the compositor has shown it
+  int FUkazu = 0;
+  bool FUkazano = false;  // the compositor answered a frame of this window
   xcb_atom_t FProtokoly, FPozadavek, FVykresleno, FCasovani;
 };
 

@@ -38,9 +38,10 @@ TZobrazovani::TZobrazovani(QWidget& plocha, std::function<QRect()> oblast)
       VyberCestu();
     });
     if (FKompozitor->Synchronizace())
-      FSnimkyX =
-          std::make_unique<TSnimkyX>(FSpojeniX, *FPlocha.window(), FKompozitor->Xwayland(),
-                                     [this](std::int64_t ns) { Zacatek(TCesta::Vykresleni, ns); });
+      FSnimkyX = std::make_unique<TSnimkyX>(
+          FSpojeniX, *FPlocha.window(), FKompozitor->Xwayland(),
+          [this](std::int64_t ns) { Zacatek(TCesta::Vykresleni, ns); },
+          [this] { return FCesta == TCesta::Vykresleni; });
     if (FKompozitor->Poskozeni() && !FKompozitor->Xwayland())
       FPoskozeniX = std::make_unique<TPoskozeniX>(
           FSpojeniX, FKompozitor->Koren(), FPlocha,

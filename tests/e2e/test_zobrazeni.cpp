@@ -59,14 +59,65 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* jmeno) {
   return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Whether the window has painted (and so flushed) since it was watched.
+// Whether the window has painted (and so flushed) since it was watched, and how often.
 class TMalovani final : public QObject {
  public:
   bool Malovano = false;
+  int Kolikrat = 0;
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) Malovano = true;
+    if (e->type() == QEvent::Paint) {
+      Malovano = true;
+      ++Kolikrat;
+    }
     return false;
   }
+};
+
+// A compositing window manager that answers frames, as mutter says it is one: the check window,
+// _NET_SUPPORTED with _NET_WM_FRAME_DRAWN, the compositor's selection. Gone with the object.
+class TKompozitor {
+ public:
+  TKompozitor() : FSpojeni(xcb_connect(nullptr, nullptr), xcb_disconnect) {
+    xcb_connection_t* c = FSpojeni.get();
+    FKoren = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    FOkno = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, FOkno, FKoren, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t kontrola = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    for (const xcb_window_t w : {FKoren, FOkno})
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, kontrola, XCB_ATOM_WINDOW, 32, 1, &FOkno);
+    const xcb_atom_t vykresleno = Atom(c, "_NET_WM_FRAME_DRAWN");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, FKoren, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                        32, 1, &vykresleno);
+    xcb_set_selection_owner(c, FOkno, Atom(c, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  }
+  ~TKompozitor() {
+    xcb_connection_t* c = FSpojeni.get();
+    for (const char* v : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"})
+      xcb_delete_property(c, FKoren, Atom(c, v));
+    xcb_destroy_window(c, FOkno);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  }
+  TKompozitor(const TKompozitor&) = delete;
+  TKompozitor& operator=(const TKompozitor&) = delete;
+
+  // mutter's answer for the frame with counter value 0: the window is on the screen.
+  void Vykresleno(xcb_window_t okno) {
+    xcb_connection_t* c = FSpojeni.get();
+    xcb_client_message_event_t z{};
+    z.response_type = XCB_CLIENT_MESSAGE;
+    z.format = 32;
+    z.window = okno;
+    z.type = Atom(c, "_NET_WM_FRAME_DRAWN");
+    xcb_send_event(c, 0, okno, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&z));
+    xcb_flush(c);
+  }
+
+ private:
+  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> FSpojeni;
+  xcb_window_t FKoren = 0;
+  xcb_window_t FOkno = 0;
 };
 
 }  // namespace
@@ -147,6 +198,32 @@ class TestZobrazeni : public QObject {
   // KWin 5.27 sends a basic sync request as it maps the window, for the first (Qt's) counter,
   // and shows the window only at its answer or 1 s later. Qt answers at a flush after the request
   // and a ConfigureNotify; here, as under KWin, both come after the mapped frame's flush.
+  // mutter keeps a window black that it saw no paint of: until its first answer, the window
+  // repaints now and then, and once answered, no more.
+  void prekreslujeDoPrvniOdpovedi() {
+    TKompozitor kompozitor;
+    TSkript gen;
+    TRucniHodiny hodiny;
+    TKlavesnice klavesnice;
+    gen.Pridej({0, 1, 2});
+    TPlocha okno(gen, hodiny, klavesnice);
+    TMalovani malovani;
+    okno.installEventFilter(&malovani);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    QTRY_VERIFY2_WITH_TIMEOUT(malovani.Kolikrat >= 5, "repainted until the compositor answers",
+                              5000);
+    kompozitor.Vykresleno(static_cast<xcb_window_t>(okno.winId()));
+    // Once the answer is in: three and a half of those intervals with no repaint but one that
+    // may have been on its way.
+    const auto klid = [&] {
+      const int pred = malovani.Kolikrat;
+      QTest::qWait(350);
+      return malovani.Kolikrat <= pred + 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(klid(), 5000);
+  }
+
   void zakladniPozadavekPoVykresleni() {
     TSkript gen;
     TRucniHodiny hodiny;

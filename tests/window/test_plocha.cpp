@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 
