@@ -15,7 +15,8 @@
 //                                    press, until it asks the compositor to move its window;
 //                                    then move in steps and release. "ok asked", or "ok kept"
 //                                    when the compositor kept the press from the program
-//   log FILE                         the program's WAYLAND_DEBUG log, read as it grows
+//   log FILE                         the program's WAYLAND_DEBUG log, read as it grows; the
+//                                    pointer's commands need it
 //   focus S TITLE                    until the keyboard is on the window TITLE ("@popup": a
 //                                    menu): "ok wl_surface@N", the surface that has it
 //   refocus S wl_surface@N TITLE     the same on a surface other than that one (a new menu)
@@ -63,6 +64,7 @@ namespace {
 using THodiny = std::chrono::steady_clock;
 constexpr int kBtnLeft = 0x110;  // evdev's BTN_LEFT
 constexpr int kShiftL = 42;      // evdev's KEY_LEFTSHIFT
+constexpr int kUkazatel = 1;     // wl_seat's capability "pointer"
 constexpr std::uint32_t kShiftSym = XKB_KEY_Shift_L;
 
 // ---- the screen ----
@@ -128,11 +130,13 @@ class TDenik {
   std::string Klavesnice;                  // the surface with the keyboard
   std::string Ukazatel;                    // the surface under the pointer, at the last frame
   double UkX = 0, UkY = 0;
-  std::uint64_t Ramcu = 0;    // pointer frames
-  std::uint64_t Stisku = 0;   // button presses the program got
-  std::uint64_t Presunu = 0;  // moves it asked of the compositor (its title bar dragged)
-  std::uint64_t Plotu = 0;    // releases of Shift_L it got
-  std::uint64_t Odchodu = 0;  // pointer leaves: also the start of a move by the compositor
+  std::uint64_t Ramcu = 0;     // pointer frames
+  std::uint64_t Stisku = 0;    // button presses the program got
+  std::uint64_t Presunu = 0;   // moves it asked of the compositor (its title bar dragged)
+  std::uint64_t Plotu = 0;     // releases of Shift_L it got
+  std::uint64_t Odchodu = 0;   // pointer leaves: also the start of a move by the compositor
+  std::uint64_t Prichodu = 0;  // pointer enters: also the end of such a move
+  bool MaUkazatel = false;     // the seat has a pointer
   std::uint64_t OdchoduPredPresunem = 0;  // as many before the latest move asked
   std::uint64_t Pohybu = 0;               // pointer motions the program got
 
@@ -163,17 +167,24 @@ void TDenik::Cti() {
 }
 
 void TDenik::Radek(const std::string& r) {
-  static const std::regex zprava(R"(^\[[ 0-9.]+\] +(-> )?(\w+@\d+)\.(\w+)\((.*)\)$)");
-  static const std::regex objekt(R"(\w+@\d+)");
+  // libwayland 1.21 writes an object name@id, 1.23 name#id, and may name the queue in braces
+  // first; kept here as name@id either way.
+  static const std::regex zprava(
+      R"(^\[[ 0-9.]+\] +(?:\{[^}]*\} +)?(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$)");
+  static const std::regex objekt(R"(\w+[@#]\d+)");
   static const std::regex text("\"(.*)\"");
+  const auto jmeno = [](std::string o) {
+    o[o.find_first_of("@#")] = '@';
+    return o;
+  };
   std::smatch m;
   if (!std::regex_match(r, m, zprava)) return;
   const bool zadost = m[1].matched;
-  const std::string kdo = m[2], co = m[3], arg = m[4];
+  const std::string kdo = jmeno(m[2]), co = m[3], arg = m[4];
   std::vector<std::string> objekty;
   for (auto i = std::sregex_iterator(arg.begin(), arg.end(), objekt); i != std::sregex_iterator();
        ++i)
-    objekty.push_back(i->str());
+    objekty.push_back(jmeno(i->str()));
   const auto cisla = [&arg] {
     std::vector<double> c;
     std::istringstream s(arg);
@@ -239,12 +250,16 @@ void TDenik::Radek(const std::string& r) {
     if (co == "leave") Klavesnice.clear();
     const auto c = cisla();
     if (co == "key" && c.size() == 4 && c[2] == kShiftL && c[3] == 0) ++Plotu;
+  } else if (rozhrani == "wl_seat" && co == "capabilities") {
+    const auto c = cisla();
+    if (c.size() == 1) MaUkazatel = (static_cast<int>(c[0]) & kUkazatel) != 0;
   } else if (rozhrani == "wl_pointer") {
     const auto c = cisla();
     if (co == "enter" && !objekty.empty() && c.size() == 4) {
       FUk = objekty[0];
       FX = c[2];
       FY = c[3];
+      ++Prichodu;
     } else if (co == "leave") {
       FUk.clear();
       ++Odchodu;
@@ -345,6 +360,15 @@ int main() {
     };
     const auto klavesa = [&](std::uint32_t k, int dolu) { mutter(mr_keysym(vstup, k, dolu)); };
     const auto presun = [&](int x, int y) {
+      // The seat of a remote-desktop session gains its pointer at the first motion, which
+      // mutter 48 then drops: one beside the place first, until the program hears of the
+      // pointer, then the one meant.
+      gDenik.Cti();
+      if (!gDenik.MaUkazatel) {
+        mutter(mr_pointer_move(vstup, x > 0 ? x - 1 : x + 1, y));
+        if (!Cekej(10, [] { return gDenik.MaUkazatel; }))
+          chyba("the seat got no pointer within 10 s");
+      }
       px = x;
       py = y;
       mutter(mr_pointer_move(vstup, x, y));
@@ -402,10 +426,16 @@ int main() {
         // program: the move then began where the program last saw it, and ends as far from there
         // as asked.
         int kx = x1, ky = y1;
+        bool presunut = false;
+        std::uint64_t prichodu = 0;
         if (dostal && hotovo) hotovo = Cekej(s, [&] { return gDenik.Presunu > presunu; });
         for (int i = 0; dostal && hotovo; ++i) {
           gDenik.Cti();
-          if (gDenik.Odchodu > gDenik.OdchoduPredPresunem) break;
+          if (gDenik.Odchodu > gDenik.OdchoduPredPresunem) {
+            presunut = true;
+            prichodu = gDenik.Prichodu;
+            break;
+          }
           const std::uint64_t pohybu = gDenik.Pohybu, odchodu = gDenik.Odchodu;
           const int nx = x1 + (i % 2 == 0 ? 1 : 0);
           presun(nx, y1);
@@ -419,6 +449,12 @@ int main() {
         // In steps, as a hand moves.
         for (int i = 1; i <= 20; ++i) presun(x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20);
         mutter(mr_pointer_button(vstup, kBtnLeft, 0));
+        // mutter 48 takes the keyboard away for the move and gives it back after it; the
+        // pointer's enter at the move's end comes after that leave, so once it is here the
+        // keyboard's return is waited for before the fence's key.
+        if (hotovo && presunut)
+          hotovo =
+              Cekej(s, [&] { return gDenik.Prichodu > prichodu && !gDenik.Klavesnice.empty(); });
         hotovo = hotovo && plot(nic);
         if (!hotovo)
           chyba("the drag from " + std::to_string(x1) + "," + std::to_string(y1) +
