@@ -11,7 +11,7 @@
 # one, and a new confirm key that a measurement then takes instead of the old one. Places come
 # from mutter's own mapping of the pointer onto the windows (through the WAYLAND_DEBUG log) and
 # from the screen cast: the dice show the main window's, the About box's picture the box's.
-# Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER]
+# Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER], with ZORVAN_QT_VERSION set
 set -euo pipefail
 zorvan=$(realpath "$1")
 pom=$(realpath "$2")
@@ -72,10 +72,10 @@ cleanup() {
 }
 trap cleanup EXIT
 # Debian 12's Qt 6.4.2 may abort as a window or menu closes: its frame-callback thread and the
-# main thread both destroy one callback (fixed upstream in qtwayland, not in 6.4.2). That ends
-# the run with 77, which the caller reports as a skip.
+# main thread both destroy one callback (fixed upstream in qtwayland 6.4.3). That ends the run
+# with 77, which the caller reports as a skip; on any other Qt the abort is a failure.
 qt_race() {
-  grep -q "wl_proxy_unref: Assertion" "$work/zorvan.log" 2>/dev/null || return 0
+  qt_frame_race "$work/zorvan.log" || return 0
   echo "Zorvan aborted in Qt 6.4.2's frame-callback race (wl_proxy_unref), outside Zorvan's code"
   exit 77
 }
