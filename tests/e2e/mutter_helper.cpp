@@ -22,7 +22,8 @@
 //   refocus S wl_surface@N TITLE     the same on a surface other than that one (a new menu)
 //   popup S [N]                      until a menu (made after menu N) is placed: "ok M X Y",
 //                                    the menu and its place on its window
-//   size S TITLE                     until the window TITLE has its size: "ok W H"
+//   size S TITLE                     until the window TITLE has its size: "ok W H W0 H0",
+//                                    now and as first shown
 //   configured S N [W H] TITLE       until the compositor has configured the window TITLE N
 //                                    times, the latest to a size other than W x H: "ok N' W' H'",
 //                                    how many times so far and the latest size
@@ -115,6 +116,7 @@ struct TPovrch {
   bool ukazan = false;  // a popup placed by the compositor
   int x = 0, y = 0;     // a popup's place on its parent
   int w = 0, h = 0;     // the window geometry
+  int w0 = 0, h0 = 0;   // as first given
 };
 
 class TDenik {
@@ -128,15 +130,15 @@ class TDenik {
 
   std::map<std::string, TPovrch> Povrchy;  // by "wl_surface@N"
   std::string Klavesnice;                  // the surface with the keyboard
+  std::uint64_t Vstupu = 0;                // keyboard enters
   std::string Ukazatel;                    // the surface under the pointer, at the last frame
   double UkX = 0, UkY = 0;
-  std::uint64_t Ramcu = 0;     // pointer frames
-  std::uint64_t Stisku = 0;    // button presses the program got
-  std::uint64_t Presunu = 0;   // moves it asked of the compositor (its title bar dragged)
-  std::uint64_t Plotu = 0;     // releases of Shift_L it got
-  std::uint64_t Odchodu = 0;   // pointer leaves: also the start of a move by the compositor
-  std::uint64_t Prichodu = 0;  // pointer enters: also the end of such a move
-  bool MaUkazatel = false;     // the seat has a pointer
+  std::uint64_t Ramcu = 0;    // pointer frames
+  std::uint64_t Stisku = 0;   // button presses the program got
+  std::uint64_t Presunu = 0;  // moves it asked of the compositor (its title bar dragged)
+  std::uint64_t Plotu = 0;    // releases of Shift_L it got
+  std::uint64_t Odchodu = 0;  // pointer leaves: also the start of a move by the compositor
+  bool MaUkazatel = false;    // the seat has a pointer
   std::uint64_t OdchoduPredPresunem = 0;  // as many before the latest move asked
   std::uint64_t Pohybu = 0;               // pointer motions the program got
 
@@ -216,9 +218,14 @@ void TDenik::Radek(const std::string& r) {
       Povrchy[FXdg[kdo]].titulek.clear();
     } else if (co == "set_window_geometry") {
       const auto c = cisla();
+      TPovrch& p = Povrchy[FXdg[kdo]];
       if (c.size() == 4) {
-        Povrchy[FXdg[kdo]].w = static_cast<int>(c[2]);
-        Povrchy[FXdg[kdo]].h = static_cast<int>(c[3]);
+        p.w = static_cast<int>(c[2]);
+        p.h = static_cast<int>(c[3]);
+        if (!p.w0) {
+          p.w0 = p.w;
+          p.h0 = p.h;
+        }
       }
     } else if (rozhrani == "xdg_toplevel" && co == "move") {
       ++Presunu;
@@ -246,7 +253,10 @@ void TDenik::Radek(const std::string& r) {
       p.y = static_cast<int>(c[1]);
     }
   } else if (rozhrani == "wl_keyboard") {
-    if (co == "enter" && !objekty.empty()) Klavesnice = objekty[0];
+    if (co == "enter" && !objekty.empty()) {
+      Klavesnice = objekty[0];
+      ++Vstupu;
+    }
     if (co == "leave") Klavesnice.clear();
     const auto c = cisla();
     if (co == "key" && c.size() == 4 && c[2] == kShiftL && c[3] == 0) ++Plotu;
@@ -259,7 +269,6 @@ void TDenik::Radek(const std::string& r) {
       FUk = objekty[0];
       FX = c[2];
       FY = c[3];
-      ++Prichodu;
     } else if (co == "leave") {
       FUk.clear();
       ++Odchodu;
@@ -427,13 +436,12 @@ int main() {
         // as asked.
         int kx = x1, ky = y1;
         bool presunut = false;
-        std::uint64_t prichodu = 0;
         if (dostal && hotovo) hotovo = Cekej(s, [&] { return gDenik.Presunu > presunu; });
+        const std::uint64_t vstupu = gDenik.Vstupu;
         for (int i = 0; dostal && hotovo; ++i) {
           gDenik.Cti();
           if (gDenik.Odchodu > gDenik.OdchoduPredPresunem) {
             presunut = true;
-            prichodu = gDenik.Prichodu;
             break;
           }
           const std::uint64_t pohybu = gDenik.Pohybu, odchodu = gDenik.Odchodu;
@@ -449,12 +457,10 @@ int main() {
         // In steps, as a hand moves.
         for (int i = 1; i <= 20; ++i) presun(x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20);
         mutter(mr_pointer_button(vstup, kBtnLeft, 0));
-        // mutter 48 takes the keyboard away for the move and gives it back after it; the
-        // pointer's enter at the move's end comes after that leave, so once it is here the
-        // keyboard's return is waited for before the fence's key.
+        // mutter takes the keyboard from every window while it moves one and gives it back
+        // after: 43 in time for the next key, 48 later, and a key sent before that is lost.
         if (hotovo && presunut)
-          hotovo =
-              Cekej(s, [&] { return gDenik.Prichodu > prichodu && !gDenik.Klavesnice.empty(); });
+          hotovo = Cekej(s, [&] { return gDenik.Vstupu > vstupu && !gDenik.Klavesnice.empty(); });
         hotovo = hotovo && plot(nic);
         if (!hotovo)
           chyba("the drag from " + std::to_string(x1) + "," + std::to_string(y1) +
@@ -497,7 +503,8 @@ int main() {
               if (p.titulek == titulek && p.w > 0) okno = &p;
             return okno != nullptr;
           }))
-        odpoved = "ok " + std::to_string(okno->w) + " " + std::to_string(okno->h);
+        odpoved = "ok " + std::to_string(okno->w) + " " + std::to_string(okno->h) + " " +
+                  std::to_string(okno->w0) + " " + std::to_string(okno->h0);
       else
         chyba("no window '" + titulek + "' with a size within " + std::to_string(s) + " s");
     } else if (prikaz == "configured") {
