@@ -22,8 +22,9 @@
 //   refocus S wl_surface@N TITLE     the same on a surface other than that one (a new menu)
 //   popup S [N]                      until a menu (made after menu N) is placed: "ok M X Y",
 //                                    the menu and its place on its window
-//   size S TITLE                     until the window TITLE has its size: "ok W H W0 H0",
-//                                    now and as first shown
+//   size S TITLE                     until the window TITLE has its size, the program's answer
+//                                    to the compositor's latest configure: "ok W H W0 H0", now
+//                                    and as first shown
 //   configured S N [W H] TITLE       until the compositor has configured the window TITLE N
 //                                    times, the latest to a size other than W x H: "ok N' W' H'",
 //                                    how many times so far and the latest size
@@ -52,6 +53,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,6 +119,7 @@ struct TPovrch {
   int x = 0, y = 0;     // a popup's place on its parent
   int w = 0, h = 0;     // the window geometry
   int w0 = 0, h0 = 0;   // as first given
+  int dano = 0;         // configures before the latest window geometry was given
 };
 
 class TDenik {
@@ -130,8 +133,12 @@ class TDenik {
 
   std::map<std::string, TPovrch> Povrchy;  // by "wl_surface@N"
   std::string Klavesnice;                  // the surface with the keyboard
-  std::uint64_t Vstupu = 0;                // keyboard enters
-  std::string Ukazatel;                    // the surface under the pointer, at the last frame
+  // Qt activates the window with the keyboard only at the answer to a wl_display.sync that its
+  // wl_keyboard.enter handler asks for (or found asked): a key before that is lost. The handler
+  // has run by the next line of the log, mutter's wl_keyboard.modifiers.
+  bool Aktivni() const { return !FPoVstupu && FAktivace.empty(); }
+  std::uint64_t Vstupu = 0;  // keyboard enters
+  std::string Ukazatel;      // the surface under the pointer, at the last frame
   double UkX = 0, UkY = 0;
   std::uint64_t Ramcu = 0;    // pointer frames
   std::uint64_t Stisku = 0;   // button presses the program got
@@ -151,6 +158,9 @@ class TDenik {
   std::string FUk;
   double FX = 0, FY = 0;
   std::uint64_t FVyrobeno = 0;
+  std::set<std::string> FSynchronizace;  // wl_display.sync callbacks not yet done
+  std::set<std::string> FAktivace;       // those outstanding at the latest keyboard enter
+  bool FPoVstupu = false;                // that enter's handler not yet seen through
 };
 
 void TDenik::Cti() {
@@ -170,9 +180,10 @@ void TDenik::Cti() {
 
 void TDenik::Radek(const std::string& r) {
   // libwayland 1.21 writes an object name@id, 1.23 name#id, and may name the queue in braces
-  // first; kept here as name@id either way.
+  // first; kept here as name@id either way. An event to an object destroyed meanwhile is
+  // "discarded".
   static const std::regex zprava(
-      R"(^\[[ 0-9.]+\] +(?:\{[^}]*\} +)?(-> )?(\w+[@#]\d+)\.(\w+)\((.*)\)$)");
+      R"(^\[[ 0-9.]+\] +(?:\{[^}]*\} +)?(-> |discarded )?(\w+[@#]\d+)\.(\w+)\((.*)\)$)");
   static const std::regex objekt(R"(\w+[@#]\d+)");
   static const std::regex text("\"(.*)\"");
   const auto jmeno = [](std::string o) {
@@ -181,7 +192,7 @@ void TDenik::Radek(const std::string& r) {
   };
   std::smatch m;
   if (!std::regex_match(r, m, zprava)) return;
-  const bool zadost = m[1].matched;
+  const bool zadost = m[1] == "-> ", zahozena = m[1] == "discarded ";
   const std::string kdo = jmeno(m[2]), co = m[3], arg = m[4];
   std::vector<std::string> objekty;
   for (auto i = std::sregex_iterator(arg.begin(), arg.end(), objekt); i != std::sregex_iterator();
@@ -201,6 +212,18 @@ void TDenik::Radek(const std::string& r) {
     return c;
   };
   const auto rozhrani = kdo.substr(0, kdo.find('@'));
+  if (zadost && rozhrani == "wl_display" && co == "sync" && objekty.size() == 1)
+    FSynchronizace.insert(objekty[0]);
+  if (!zadost && rozhrani == "wl_callback" && co == "done") {
+    FSynchronizace.erase(kdo);
+    FAktivace.erase(kdo);
+  }
+  if (zahozena) return;
+  if (FPoVstupu) {
+    FPoVstupu = false;
+    FAktivace = FSynchronizace;
+  }
+  if (!zadost && rozhrani == "wl_keyboard" && co == "enter") FPoVstupu = true;
   if (zadost) {
     if (co == "get_xdg_surface" && objekty.size() == 2) {
       FXdg[objekty[0]] = objekty[1];
@@ -222,6 +245,7 @@ void TDenik::Radek(const std::string& r) {
       if (c.size() == 4) {
         p.w = static_cast<int>(c[2]);
         p.h = static_cast<int>(c[3]);
+        p.dano = p.nastaveni;
         if (!p.w0) {
           p.w0 = p.w;
           p.h0 = p.h;
@@ -460,7 +484,9 @@ int main() {
         // mutter takes the keyboard from every window while it moves one and gives it back
         // after: 43 in time for the next key, 48 later, and a key sent before that is lost.
         if (hotovo && presunut)
-          hotovo = Cekej(s, [&] { return gDenik.Vstupu > vstupu && !gDenik.Klavesnice.empty(); });
+          hotovo = Cekej(s, [&] {
+            return gDenik.Vstupu > vstupu && !gDenik.Klavesnice.empty() && gDenik.Aktivni();
+          });
         hotovo = hotovo && plot(nic);
         if (!hotovo)
           chyba("the drag from " + std::to_string(x1) + "," + std::to_string(y1) +
@@ -479,6 +505,7 @@ int main() {
       if (prikaz != "gone") {
         if (Cekej(s, [&] {
               const std::string& k = gDenik.Klavesnice;
+              if (!gDenik.Aktivni()) return false;
               return !k.empty() && k != krome && Titulek(k) == titulek;
             }))
           odpoved = "ok " + gDenik.Klavesnice;
@@ -499,8 +526,13 @@ int main() {
       const std::string titulek = Zbytek(r);
       const TPovrch* okno = nullptr;
       if (Cekej(s, [&] {
+            // Qt answers a configure of the size it has with no new geometry, and one it
+            // refuses (the maximised size of a fixed-size window, Qt 6.4) with its own.
             for (const auto& [k, p] : gDenik.Povrchy)
-              if (p.titulek == titulek && p.w > 0) okno = &p;
+              if (p.titulek == titulek && p.w > 0 &&
+                  (p.dano == p.nastaveni || (p.nw == 0 && p.nh == 0) ||
+                   (p.w == p.nw && p.h == p.nh)))
+                okno = &p;
             return okno != nullptr;
           }))
         odpoved = "ok " + std::to_string(okno->w) + " " + std::to_string(okno->h) + " " +
