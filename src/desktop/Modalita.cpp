@@ -46,7 +46,9 @@ bool Predek(const QWindow* predek, const QWindow* okno) {
 
 // Qt 6.4 gives the compositor a window's size limits without the frame it draws itself, which
 // the window geometry includes; mutter places an attached dialog by them, so a fixed-size one
-// stood 3 pixels right of and 16 below the centre. Said again, frame included.
+// stood 3 pixels right of and 16 below the centre. Said again, frame included, from the window's
+// own limits rather than from Qt's: Qt 6.7 and later count the frame themselves, and then these
+// are the same numbers (with 0 for no limit, where Qt 6.8 sends its own plus the frame).
 void Meze(QWindow* okno) {
   auto* toplevel = static_cast<xdg_toplevel*>(Zdroj("xdg_toplevel", okno));
   const QMargins m = okno->frameMargins();

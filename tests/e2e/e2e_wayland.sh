@@ -22,7 +22,7 @@ fail() {
   session_logs
   # What reached the window: its keyboard focus and every key, with the compositor's time.
   echo "--- keyboard events in zorvan.log"
-  grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(' "$work/zorvan.log" 2>/dev/null | tail -40 || true
+  grep -E "wl_keyboard$at[0-9]+\\.(enter|leave|key)\\(" "$work/zorvan.log" 2>/dev/null | tail -40 || true
   keep=1
   echo "kept: $work"
   exit 1
@@ -36,15 +36,15 @@ wait_for() {  # seconds, test...
   done
 }
 socket=$WAYLAND_DISPLAY
+# An object in the protocol log: libwayland 1.21 writes it name@id, 1.23 name#id (after the
+# name of its queue in braces).
+at='[@#]'
 
-# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
-# stacks to tell them by their library (tests/lsan.supp).
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 # WAYLAND_DEBUG shows when the window has the keyboard, and what went over the connection.
 cd "$work"
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$zorvan" >"$work/zorvan.log" 2>&1 &
 zpid=$!
-wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.configure(' "$work/zorvan.log" || fail "no window"
+wait_for 30 grep -q "xdg_toplevel$at[0-9]*\\.configure(" "$work/zorvan.log" || fail "no window"
 
 # The seat has a keyboard once the remote-desktop session made one; wait until it reaches the
 # window. Focus starts on "Nové měření"; the tab order runs on to "Ukládat výsledky" and the file name.
@@ -52,9 +52,9 @@ wait_for 30 grep -q 'xdg_toplevel@[0-9]*\.configure(' "$work/zorvan.log" || fail
 # měření". After each step the keyboard waits for what it did: the results file opened, a throw
 # presented, a line in the file, the summary. Alt+F4 is mutter's close.
 pokus='^(Trefil|Netrefil):'
-$keys "wait:zorvan.log:wl_keyboard@[0-9]+\.enter\(" key:Tab key:space key:Tab type:vysledky.txt \
+$keys "wait:zorvan.log:wl_keyboard$at[0-9]+\\.enter\\(" key:Tab key:space key:Tab type:vysledky.txt \
   combo:Shift_L+Tab combo:Shift_L+Tab key:space exists:vysledky.txt \
-  "wait:zorvan.log:wp_presentation_feedback@[0-9]+\.presented\(" \
+  "wait:zorvan.log:wp_presentation_feedback$at[0-9]+\\.presented\\(" \
   key:p "lines:1:vysledky.txt:$pokus" key:p "lines:2:vysledky.txt:$pokus" \
   key:Tab key:Tab key:space "wait:vysledky.txt:^Pocet neuspesnych pokusu:" \
   combo:Alt_L+F4 || fail "the remote-desktop keyboard failed"
@@ -64,8 +64,8 @@ wait "$zpid" || status=$?
 zpid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 
-grep -q -- '-> wp_presentation@[0-9]*\.feedback(' zorvan.log || fail "no presentation feedback asked for"
-presented=$(grep -c 'wp_presentation_feedback@[0-9]*\.presented(' zorvan.log || true)
+grep -q -- "-> wp_presentation$at[0-9]*\\.feedback(" zorvan.log || fail "no presentation feedback asked for"
+presented=$(grep -c "wp_presentation_feedback$at[0-9]*\\.presented(" zorvan.log || true)
 echo "frames presented with feedback: $presented"
 [ "$presented" -ge 1 ] || fail "no presentation feedback came"
 

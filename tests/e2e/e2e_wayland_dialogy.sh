@@ -3,15 +3,17 @@
 # Zorvan's modal windows on GNOME's compositor (mutter headless, Qt on its wayland platform),
 # twice: as mutter comes (attach-modal-dialogs off) and as a GNOME session sets it (on). Each
 # settings dialog, the refusal message box, the About box and the file chooser opens with the
-# keyboard and where mutter places a modal dialog over its window: centred across it, and a
-# third of the way down (off) or centred (on); the fixed-size About box stays so when its
-# maximise box is clicked. Dragging the main window by its title leaves the dialog over it; with
-# the setting on, dragging the dialog by its title takes the main window along. After a click
-# on the main window the keys still reach the settings dialogs: a refused interval, an accepted
-# one, and a new confirm key that a measurement then takes instead of the old one. Places come
-# from mutter's own mapping of the pointer onto the windows (through the WAYLAND_DEBUG log) and
-# from the screen cast: the dice show the main window's, the About box's picture the box's.
-# Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER]
+# keyboard, at the size it was shown at, and where mutter places a modal dialog over its window:
+# centred across it, and a third of the way down (off) or centred (on); the fixed-size About box
+# stays so when its maximise box is clicked. Dragging the main window by its title leaves the
+# dialog over it; with the setting on, dragging the dialog by its title takes the main window
+# along. After a click on the main window the keys still reach the settings dialogs: a refused
+# interval, an accepted one, and a new confirm key that a measurement then takes instead of the
+# old one. Places come from mutter's own mapping of the pointer onto the windows (through the
+# WAYLAND_DEBUG log) and from the screen cast: the dice show the main window's, the About box's
+# picture the box's.
+# Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER], with ZORVAN_QT_VERSION
+# set to the Qt it runs on
 set -euo pipefail
 zorvan=$(realpath "$1")
 pom=$(realpath "$2")
@@ -72,10 +74,10 @@ cleanup() {
 }
 trap cleanup EXIT
 # Debian 12's Qt 6.4.2 may abort as a window or menu closes: its frame-callback thread and the
-# main thread both destroy one callback (fixed upstream in qtwayland, not in 6.4.2). That ends
-# the run with 77, which the caller reports as a skip.
+# main thread both destroy one callback (fixed upstream in qtwayland 6.4.3). That ends the run
+# with 77, which the caller reports as a skip; on any other Qt the abort is a failure.
 qt_race() {
-  grep -q "wl_proxy_unref: Assertion" "$work/zorvan.log" 2>/dev/null || return 0
+  qt_frame_race "$work/zorvan.log" || return 0
   echo "Zorvan aborted in Qt 6.4.2's frame-callback race (wl_proxy_unref), outside Zorvan's code"
   exit 77
 }
@@ -106,9 +108,6 @@ ask() { try "$@" || fail "$*"; }
 shot() { [ -z "$shots" ] || ask shot "$shots/wayland-$setting-$1.png"; }
 
 cd "$work"
-# Qt's Wayland plugin leaves objects to the end of the process; LeakSanitizer needs whole
-# stacks to tell them by their library (tests/lsan.supp).
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$zorvan" >"$work/zorvan.log" 2>&1 &
 zpid=$!
 MAIN="Zorvan - měření reakční doby"
@@ -136,7 +135,7 @@ opened() { # opened TITLE X Y W H NAME
   local title=$1 ex ey t="(none)"
   ask focus 10 "$title"
   ask size 5 "$title"
-  read -r dw dh <<<"$reply"
+  read -r dw dh dw0 dh0 <<<"$reply"
   read -r ex ey < <(expected "$2" "$3" "$4" "$5" "$dw" "$dh")
   dx="" dy=""
   try where 5 $((ex + dw / 2)) $((ey + dh / 2)) && read -r dx dy _ _ t <<<"$reply"
@@ -144,6 +143,9 @@ opened() { # opened TITLE X Y W H NAME
   check "$title: over its window where mutter places a modal dialog" \
     test "$t" = "$title" -a "$dx" = "$ex" -a "$dy" = "$ey"
   [ "$t" = "$title" ] || fail "$title is not where it should be: '$t' is there"
+  # Size limits with Qt's frame counted twice make mutter 48 grow a fixed-size box to them and
+  # then centre it right: its place alone does not show that.
+  check "$title: the size it was shown at (${dw0}x$dh0)" test "$dw" = "$dw0" -a "$dh" = "$dh0"
   shot "$6"
 }
 # Menu M, item I: a click on the menu's title, then Down to the item once the menu has the

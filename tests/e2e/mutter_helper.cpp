@@ -15,13 +15,16 @@
 //                                    press, until it asks the compositor to move its window;
 //                                    then move in steps and release. "ok asked", or "ok kept"
 //                                    when the compositor kept the press from the program
-//   log FILE                         the program's WAYLAND_DEBUG log, read as it grows
+//   log FILE                         the program's WAYLAND_DEBUG log, read as it grows; the
+//                                    pointer's commands need it
 //   focus S TITLE                    until the keyboard is on the window TITLE ("@popup": a
 //                                    menu): "ok wl_surface@N", the surface that has it
 //   refocus S wl_surface@N TITLE     the same on a surface other than that one (a new menu)
 //   popup S [N]                      until a menu (made after menu N) is placed: "ok M X Y",
 //                                    the menu and its place on its window
-//   size S TITLE                     until the window TITLE has its size: "ok W H"
+//   size S TITLE                     until the window TITLE has its size, the program's answer
+//                                    to the compositor's latest configure: "ok W H W0 H0", now
+//                                    and as first shown
 //   configured S N [W H] TITLE       until the compositor has configured the window TITLE N
 //                                    times, the latest to a size other than W x H: "ok N' W' H'",
 //                                    how many times so far and the latest size
@@ -50,6 +53,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,6 +67,7 @@ namespace {
 using THodiny = std::chrono::steady_clock;
 constexpr int kBtnLeft = 0x110;  // evdev's BTN_LEFT
 constexpr int kShiftL = 42;      // evdev's KEY_LEFTSHIFT
+constexpr int kUkazatel = 1;     // wl_seat's capability "pointer"
 constexpr std::uint32_t kShiftSym = XKB_KEY_Shift_L;
 
 // ---- the screen ----
@@ -113,6 +118,8 @@ struct TPovrch {
   bool ukazan = false;  // a popup placed by the compositor
   int x = 0, y = 0;     // a popup's place on its parent
   int w = 0, h = 0;     // the window geometry
+  int w0 = 0, h0 = 0;   // as first given
+  int dano = 0;         // configures before the latest window geometry was given
 };
 
 class TDenik {
@@ -126,13 +133,19 @@ class TDenik {
 
   std::map<std::string, TPovrch> Povrchy;  // by "wl_surface@N"
   std::string Klavesnice;                  // the surface with the keyboard
-  std::string Ukazatel;                    // the surface under the pointer, at the last frame
+  // Qt activates the window with the keyboard only at the answer to a wl_display.sync that its
+  // wl_keyboard.enter handler asks for (or found asked): a key before that is lost. The handler
+  // has run by the next line of the log, mutter's wl_keyboard.modifiers.
+  bool Aktivni() const { return !FPoVstupu && FAktivace.empty(); }
+  std::uint64_t Vstupu = 0;  // keyboard enters
+  std::string Ukazatel;      // the surface under the pointer, at the last frame
   double UkX = 0, UkY = 0;
   std::uint64_t Ramcu = 0;    // pointer frames
   std::uint64_t Stisku = 0;   // button presses the program got
   std::uint64_t Presunu = 0;  // moves it asked of the compositor (its title bar dragged)
   std::uint64_t Plotu = 0;    // releases of Shift_L it got
   std::uint64_t Odchodu = 0;  // pointer leaves: also the start of a move by the compositor
+  bool MaUkazatel = false;    // the seat has a pointer
   std::uint64_t OdchoduPredPresunem = 0;  // as many before the latest move asked
   std::uint64_t Pohybu = 0;               // pointer motions the program got
 
@@ -145,6 +158,9 @@ class TDenik {
   std::string FUk;
   double FX = 0, FY = 0;
   std::uint64_t FVyrobeno = 0;
+  std::set<std::string> FSynchronizace;  // wl_display.sync callbacks not yet done
+  std::set<std::string> FAktivace;       // those outstanding at the latest keyboard enter
+  bool FPoVstupu = false;                // that enter's handler not yet seen through
 };
 
 void TDenik::Cti() {
@@ -163,17 +179,25 @@ void TDenik::Cti() {
 }
 
 void TDenik::Radek(const std::string& r) {
-  static const std::regex zprava(R"(^\[[ 0-9.]+\] +(-> )?(\w+@\d+)\.(\w+)\((.*)\)$)");
-  static const std::regex objekt(R"(\w+@\d+)");
+  // libwayland 1.21 writes an object name@id, 1.23 name#id, and may name the queue in braces
+  // first; kept here as name@id either way. An event to an object destroyed meanwhile is
+  // "discarded".
+  static const std::regex zprava(
+      R"(^\[[ 0-9.]+\] +(?:\{[^}]*\} +)?(-> |discarded )?(\w+[@#]\d+)\.(\w+)\((.*)\)$)");
+  static const std::regex objekt(R"(\w+[@#]\d+)");
   static const std::regex text("\"(.*)\"");
+  const auto jmeno = [](std::string o) {
+    o[o.find_first_of("@#")] = '@';
+    return o;
+  };
   std::smatch m;
   if (!std::regex_match(r, m, zprava)) return;
-  const bool zadost = m[1].matched;
-  const std::string kdo = m[2], co = m[3], arg = m[4];
+  const bool zadost = m[1] == "-> ", zahozena = m[1] == "discarded ";
+  const std::string kdo = jmeno(m[2]), co = m[3], arg = m[4];
   std::vector<std::string> objekty;
   for (auto i = std::sregex_iterator(arg.begin(), arg.end(), objekt); i != std::sregex_iterator();
        ++i)
-    objekty.push_back(i->str());
+    objekty.push_back(jmeno(i->str()));
   const auto cisla = [&arg] {
     std::vector<double> c;
     std::istringstream s(arg);
@@ -188,6 +212,18 @@ void TDenik::Radek(const std::string& r) {
     return c;
   };
   const auto rozhrani = kdo.substr(0, kdo.find('@'));
+  if (zadost && rozhrani == "wl_display" && co == "sync" && objekty.size() == 1)
+    FSynchronizace.insert(objekty[0]);
+  if (!zadost && rozhrani == "wl_callback" && co == "done") {
+    FSynchronizace.erase(kdo);
+    FAktivace.erase(kdo);
+  }
+  if (zahozena) return;
+  if (FPoVstupu) {
+    FPoVstupu = false;
+    FAktivace = FSynchronizace;
+  }
+  if (!zadost && rozhrani == "wl_keyboard" && co == "enter") FPoVstupu = true;
   if (zadost) {
     if (co == "get_xdg_surface" && objekty.size() == 2) {
       FXdg[objekty[0]] = objekty[1];
@@ -205,9 +241,15 @@ void TDenik::Radek(const std::string& r) {
       Povrchy[FXdg[kdo]].titulek.clear();
     } else if (co == "set_window_geometry") {
       const auto c = cisla();
+      TPovrch& p = Povrchy[FXdg[kdo]];
       if (c.size() == 4) {
-        Povrchy[FXdg[kdo]].w = static_cast<int>(c[2]);
-        Povrchy[FXdg[kdo]].h = static_cast<int>(c[3]);
+        p.w = static_cast<int>(c[2]);
+        p.h = static_cast<int>(c[3]);
+        p.dano = p.nastaveni;
+        if (!p.w0) {
+          p.w0 = p.w;
+          p.h0 = p.h;
+        }
       }
     } else if (rozhrani == "xdg_toplevel" && co == "move") {
       ++Presunu;
@@ -235,10 +277,16 @@ void TDenik::Radek(const std::string& r) {
       p.y = static_cast<int>(c[1]);
     }
   } else if (rozhrani == "wl_keyboard") {
-    if (co == "enter" && !objekty.empty()) Klavesnice = objekty[0];
+    if (co == "enter" && !objekty.empty()) {
+      Klavesnice = objekty[0];
+      ++Vstupu;
+    }
     if (co == "leave") Klavesnice.clear();
     const auto c = cisla();
     if (co == "key" && c.size() == 4 && c[2] == kShiftL && c[3] == 0) ++Plotu;
+  } else if (rozhrani == "wl_seat" && co == "capabilities") {
+    const auto c = cisla();
+    if (c.size() == 1) MaUkazatel = (static_cast<int>(c[0]) & kUkazatel) != 0;
   } else if (rozhrani == "wl_pointer") {
     const auto c = cisla();
     if (co == "enter" && !objekty.empty() && c.size() == 4) {
@@ -345,6 +393,15 @@ int main() {
     };
     const auto klavesa = [&](std::uint32_t k, int dolu) { mutter(mr_keysym(vstup, k, dolu)); };
     const auto presun = [&](int x, int y) {
+      // The seat of a remote-desktop session gains its pointer at the first motion, which
+      // mutter 48 then drops: one beside the place first, until the program hears of the
+      // pointer, then the one meant.
+      gDenik.Cti();
+      if (!gDenik.MaUkazatel) {
+        mutter(mr_pointer_move(vstup, x > 0 ? x - 1 : x + 1, y));
+        if (!Cekej(10, [] { return gDenik.MaUkazatel; }))
+          chyba("the seat got no pointer within 10 s");
+      }
       px = x;
       py = y;
       mutter(mr_pointer_move(vstup, x, y));
@@ -402,10 +459,15 @@ int main() {
         // program: the move then began where the program last saw it, and ends as far from there
         // as asked.
         int kx = x1, ky = y1;
+        bool presunut = false;
         if (dostal && hotovo) hotovo = Cekej(s, [&] { return gDenik.Presunu > presunu; });
+        const std::uint64_t vstupu = gDenik.Vstupu;
         for (int i = 0; dostal && hotovo; ++i) {
           gDenik.Cti();
-          if (gDenik.Odchodu > gDenik.OdchoduPredPresunem) break;
+          if (gDenik.Odchodu > gDenik.OdchoduPredPresunem) {
+            presunut = true;
+            break;
+          }
           const std::uint64_t pohybu = gDenik.Pohybu, odchodu = gDenik.Odchodu;
           const int nx = x1 + (i % 2 == 0 ? 1 : 0);
           presun(nx, y1);
@@ -419,6 +481,12 @@ int main() {
         // In steps, as a hand moves.
         for (int i = 1; i <= 20; ++i) presun(x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20);
         mutter(mr_pointer_button(vstup, kBtnLeft, 0));
+        // mutter takes the keyboard from every window while it moves one and gives it back
+        // after: 43 in time for the next key, 48 later, and a key sent before that is lost.
+        if (hotovo && presunut)
+          hotovo = Cekej(s, [&] {
+            return gDenik.Vstupu > vstupu && !gDenik.Klavesnice.empty() && gDenik.Aktivni();
+          });
         hotovo = hotovo && plot(nic);
         if (!hotovo)
           chyba("the drag from " + std::to_string(x1) + "," + std::to_string(y1) +
@@ -437,6 +505,7 @@ int main() {
       if (prikaz != "gone") {
         if (Cekej(s, [&] {
               const std::string& k = gDenik.Klavesnice;
+              if (!gDenik.Aktivni()) return false;
               return !k.empty() && k != krome && Titulek(k) == titulek;
             }))
           odpoved = "ok " + gDenik.Klavesnice;
@@ -457,11 +526,17 @@ int main() {
       const std::string titulek = Zbytek(r);
       const TPovrch* okno = nullptr;
       if (Cekej(s, [&] {
+            // Qt answers a configure of the size it has with no new geometry, and one it
+            // refuses (the maximised size of a fixed-size window, Qt 6.4) with its own.
             for (const auto& [k, p] : gDenik.Povrchy)
-              if (p.titulek == titulek && p.w > 0) okno = &p;
+              if (p.titulek == titulek && p.w > 0 &&
+                  (p.dano == p.nastaveni || (p.nw == 0 && p.nh == 0) ||
+                   (p.w == p.nw && p.h == p.nh)))
+                okno = &p;
             return okno != nullptr;
           }))
-        odpoved = "ok " + std::to_string(okno->w) + " " + std::to_string(okno->h);
+        odpoved = "ok " + std::to_string(okno->w) + " " + std::to_string(okno->h) + " " +
+                  std::to_string(okno->w0) + " " + std::to_string(okno->h0);
       else
         chyba("no window '" + titulek + "' with a size within " + std::to_string(s) + " s");
     } else if (prikaz == "configured") {
