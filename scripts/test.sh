@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-releases=(12)  # both once Debian 13 passes
+releases=(12 13)
 case "${1:-}" in
   "") ;;
   --release)
