@@ -137,8 +137,14 @@ opened() { # opened TITLE X Y W H NAME
   ask size 5 "$title"
   read -r dw dh dw0 dh0 <<<"$reply"
   read -r ex ey < <(expected "$2" "$3" "$4" "$5" "$dw" "$dh")
-  dx="" dy=""
-  try where 5 $((ex + dw / 2)) $((ey + dh / 2)) && read -r dx dy _ _ t <<<"$reply"
+  # mutter moves a window back from where it was (maximised, say) only after the client has
+  # answered with its size: until then the place reads as the old one.
+  local until=$((SECONDS + 5))
+  while :; do
+    dx="" dy="" t="(none)"
+    try where 5 $((ex + dw / 2)) $((ey + dh / 2)) && read -r dx dy _ _ t <<<"$reply"
+    [ "$t/$dx/$dy" != "$title/$ex/$ey" ] && [ $SECONDS -lt $until ] || break
+  done
   echo "     $title: ${dw}x$dh at ${dx:-?},${dy:-?} over $2,$3 ${4}x$5; mutter's place $ex,$ey"
   check "$title: over its window where mutter places a modal dialog" \
     test "$t" = "$title" -a "$dx" = "$ex" -a "$dy" = "$ey"
