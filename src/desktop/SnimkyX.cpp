@@ -28,7 +28,8 @@ constexpr std::int64_t kNejdeleKresleniNs = 2000000;
 
 // mutter takes a newly mapped window's pixels only from paints that it saw: what was painted
 // before it watched the window (a slow start) stays black until painted again. It answers the
-// first frame that shows the window, so the window is repainted until then, for 10 s at most.
+// first frame it composites the window in, so the window is repainted until then, for 10 s at
+// most, and once more after.
 constexpr int kUkazMs = 100;
 constexpr int kUkazuNejvic = 100;
 
@@ -206,6 +207,9 @@ bool TSnimkyX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) 
     return true;
   }
   if (z->type == FVykresleno) {
+    // The compositor has the window now: one paint more, which it cannot miss, in case its
+    // answer was for a frame without the window's pixels.
+    if (!FUkazano) FOkno.update();
     FUkazano = true;
     FUkaz.stop();
     if (const auto cas = FSync.Vykresleno(Slozene(d[0], d[1]), Slozene(d[2], d[3])))

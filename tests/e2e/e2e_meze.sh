@@ -64,11 +64,13 @@ close_inherited() {
     [ "$fd" -le 2 ] || eval "exec $fd>&-"
   done
 }
-# One line from Zorvan on stderr and status 1, under the limit "$@", within 20 s.
+# One line from Zorvan on stderr and status 1, under the limit "$@", within 20 s. Under ASan
+# the sanitizer's table of suppressions used would be lines of its own.
 jedna_radka() {
   local status=0
-  (close_inherited && ulimit "$@" && exec timeout -s KILL 20 "$zorvan") >"$work/out" 2>"$work/err" ||
-    status=$?
+  (close_inherited && ulimit "$@" &&
+    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0 exec timeout -s KILL 20 "$zorvan") \
+    >"$work/out" 2>"$work/err" || status=$?
   echo "ulimit $*: exit status $status; stderr: $(cat "$work/err")"
   [ "$status" -ne 137 ] || fail "ulimit $*: still running after 20 s"
   [ "$status" -eq 1 ] || fail "ulimit $*: exit status $status, not 1"

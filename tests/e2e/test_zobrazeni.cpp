@@ -195,11 +195,8 @@ class TestZobrazeni : public QObject {
     QVERIFY(!gen.Dosly);
   }
 
-  // KWin 5.27 sends a basic sync request as it maps the window, for the first (Qt's) counter,
-  // and shows the window only at its answer or 1 s later. Qt answers at a flush after the request
-  // and a ConfigureNotify; here, as under KWin, both come after the mapped frame's flush.
   // mutter keeps a window black that it saw no paint of: until its first answer, the window
-  // repaints now and then, and once answered, no more.
+  // repaints now and then, and once answered, once more and then no more.
   void prekreslujeDoPrvniOdpovedi() {
     TKompozitor kompozitor;
     TSkript gen;
@@ -224,6 +221,9 @@ class TestZobrazeni : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(klid(), 5000);
   }
 
+  // KWin 5.27 sends a basic sync request as it maps the window, for the first (Qt's) counter,
+  // and shows the window only at its answer or 1 s later. Qt answers at a flush after the request
+  // and a ConfigureNotify; here, as under KWin, both come after the mapped frame's flush.
   void zakladniPozadavekPoVykresleni() {
     TSkript gen;
     TRucniHodiny hodiny;
