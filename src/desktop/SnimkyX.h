@@ -50,7 +50,6 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   void Nastav();
   void Nastav(std::int64_t hodnota);
   void Odpovez();
-  xcb_atom_t Atom(const char* jmeno);
 
   xcb_connection_t* FSpojeni;
   QWidget& FOkno;

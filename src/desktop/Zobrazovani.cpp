@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Zobrazovani.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -16,16 +14,14 @@
 #include "Prezentace.h"
 #include "Razitka.h"
 #include "SnimkyX.h"
+#include "SpojeniX.h"
 #include "Tiky.h"
 
 namespace zorvan {
 
 TZobrazovani::TZobrazovani(QWidget& plocha, std::function<QRect()> oblast)
     : FPlocha(plocha), FOblast(std::move(oblast)), FCasovac(std::make_unique<TCasovac>()) {
-  // The offscreen platform answers for X11 too, without a connection.
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-      FSpojeniX = x11->connection();
+  FSpojeniX = SpojeniX();
   FZaznam = qEnvironmentVariableIsSet("ZORVAN_ZACATKY");
   FPrezentace = TPrezentace::Vytvor(
       [this](const TMrizka& snimek) { Zacatek(TCesta::Prezentace, snimek.Snimek); });
