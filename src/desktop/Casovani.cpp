@@ -76,6 +76,23 @@ std::set<std::string> Globaly(wl_display* displej) {
   return jmena;
 }
 
+// What the route's onsets are, beside its name.
+const char* PopisCesty(TCesta cesta) {
+  switch (cesta) {
+    case TCesta::Obeh:
+      return "čas po překreslení a jedné odpovědi X serveru, který drží obraz";
+    case TCesta::Prezentace:
+      return "čas, kdy kompozitor snímek ukázal";
+    case TCesta::Vykresleni:
+      return "čas, kdy kompozitor snímek s hodem vykreslil";
+    case TCesta::Pixely:
+      return "čas, kdy se změněná kostka objevila v obrazu kompozitoru";
+    case TCesta::Odhad:
+      break;
+  }
+  return "čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy";
+}
+
 const char* WaylandKompozitor(const std::set<std::string>& g) {
   if (g.count("gtk_shell1")) return "mutter (GNOME)";
   if (g.count("org_kde_plasma_shell") || g.count("org_kde_kwin_server_decoration_manager"))
@@ -137,17 +154,10 @@ int VypisCasovani(std::FILE* kam) {
   const QScreen* obrazovka = QGuiApplication::primaryScreen();
   const double hz = obrazovka ? obrazovka->refreshRate() : 0;
   const auto perioda_us = hz > 1 ? static_cast<std::uint32_t>(1e6 / hz + 0.5) : 0u;
-  static const char* popisy[] = {
-      "round-trip: čas po překreslení a jedné odpovědi X serveru, který drží obraz",
-      "wp_presentation: čas, kdy kompozitor snímek ukázal",
-      "frame-drawn: čas, kdy kompozitor snímek s hodem vykreslil",
-      "damage: čas, kdy se změněná kostka objevila v obrazu kompozitoru",
-      "none: čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy",
-  };
   std::fprintf(kam, "displej: %s (platforma Qt %s)\n", displej.c_str(),
                platforma.toUtf8().constData());
   std::fprintf(kam, "kompozitor: %s\n", kompozitor.c_str());
-  std::fprintf(kam, "cesta: %s\n", popisy[static_cast<int>(cesta)]);
+  std::fprintf(kam, "cesta: %s: %s\n", NazevCesty(cesta), PopisCesty(cesta));
   std::fprintf(kam, "razítka vstupu: %s\n", razitka.c_str());
   if (perioda_us)
     std::fprintf(kam, "obnova: %.1f ms\n", perioda_us / 1000.0);
