@@ -16,11 +16,11 @@
 #include <string>
 
 #include "Kompozice.h"
-#include "KompozitorX.h"
 #include "Platforma.h"
-#include "SpojeniWaylandu.h"
-#include "SpojeniX.h"
 #include "Tiky.h"
+#include "wayland/SpojeniWaylandu.h"
+#include "x11/KompozitorX.h"
+#include "x11/SpojeniX.h"
 
 namespace zorvan {
 

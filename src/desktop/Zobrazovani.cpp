@@ -9,13 +9,13 @@
 #include <cstdlib>
 
 #include "Casovac.h"
-#include "KompozitorX.h"
-#include "PoskozeniX.h"
-#include "Prezentace.h"
 #include "Razitka.h"
-#include "SnimkyX.h"
-#include "SpojeniX.h"
 #include "Tiky.h"
+#include "wayland/Prezentace.h"
+#include "x11/KompozitorX.h"
+#include "x11/PoskozeniX.h"
+#include "x11/SnimkyX.h"
+#include "x11/SpojeniX.h"
 
 namespace zorvan {
 

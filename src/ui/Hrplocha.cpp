@@ -13,14 +13,14 @@
 #include "Infofrm.h"
 #include "Klavesnice.h"
 #include "Kliknuti.h"
-#include "Modalita.h"
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
-#include "Umisteni.h"
 #include "ui_Hrplocha.h"
+#include "wayland/Modalita.h"
+#include "x11/Umisteni.h"
 
 namespace zorvan {
 
