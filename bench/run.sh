@@ -23,7 +23,7 @@
 # NAME-trials.csv, and their plot in NAME.png (gnuplot).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-zorvan=$root/build/release/src/ui/zorvan
+zorvan=$root/build/release/src/app/zorvan
 before=
 bench=$root/build/release/bench/zorvan-bench
 floor=$root/build/release/bench/zorvan-floor

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/setup-debian.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec build/release/src/ui/zorvan "$@"
+exec build/release/src/app/zorvan "$@"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Zorvan's routes (src/desktop/SnimkyX, PoskozeniX), small and in C: the floor's own.
+// Zorvan's routes (src/desktop/x11/SnimkyX, PoskozeniX), small and in C: the floor's own.
 #define _POSIX_C_SOURCE 200809L
 #include "floor_onset.h"
 

@@ -13,15 +13,11 @@
 #include <system_error>
 #include <utility>
 
+#include "Tiky.h"
+
 namespace zorvan {
 
 namespace {
-
-std::int64_t Ted() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 int Vytvor() {
   return timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -46,7 +42,7 @@ TCasovac::TCasovac(QObject* vlastnik)
     // The next due time keeps the rhythm; ticks missed while a handler ran are not made up
     // for, as with any window timer.
     const std::int64_t interval = std::int64_t{std::max(FInterval, 1u)} * 1000000;
-    const std::int64_t ted = Ted();
+    const std::int64_t ted = MonotonniNs();
     FTermin += interval;
     if (FTermin <= ted) FTermin += (ted - FTermin) / interval * interval + interval;
     Nastav();
@@ -72,7 +68,7 @@ void TCasovac::SetInterval(std::uint32_t ms) {
 void TCasovac::Natahni() {
   if (FZapnuty) {
     // The interval counts from now, to when the tick's frame is presented.
-    FTermin = Ted() + std::int64_t{std::max(FInterval, 1u)} * 1000000;
+    FTermin = MonotonniNs() + std::int64_t{std::max(FInterval, 1u)} * 1000000;
     Nastav();
   } else {
     // Disarming also forgets an expiration not yet read, so no stale tick follows a switch.
@@ -85,7 +81,7 @@ void TCasovac::Nastav() {
   std::int64_t kdy = FTermin;
   // Only intervals of a frame or more can keep to frames; shorter ones run as they are.
   if (FMrizka && FMrizka->Perioda > 0 && std::int64_t{FInterval} * 1000000 >= FMrizka->Perioda)
-    kdy = CasPrekresleni(FTermin, Ted(), *FMrizka);
+    kdy = CasPrekresleni(FTermin, MonotonniNs(), *FMrizka);
   itimerspec t{};
   t.it_value.tv_sec = static_cast<time_t>(kdy / 1000000000);
   t.it_value.tv_nsec = static_cast<long>(kdy % 1000000000);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Casovani.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -13,38 +11,36 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "Kompozice.h"
-#include "KompozitorX.h"
+#include "Platforma.h"
+#include "Tiky.h"
+#include "wayland/SpojeniWaylandu.h"
+#include "x11/KompozitorX.h"
+#include "x11/SpojeniX.h"
 
 namespace zorvan {
 
 namespace {
 
 std::int64_t MonotonniMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+  return MonotonniNs() / 1000000;
 }
 
 // The X server's clock against CLOCK_MONOTONIC, from a fresh stamp: a property changed on a
 // window of a connection of our own (Qt's events are Qt's). None when no stamp came within 2 s.
 std::optional<bool> MonotonniServer() {
-  int obrazovka = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &obrazovka);
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
     xcb_disconnect(c);
     return std::nullopt;
   }
-  auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < obrazovka && it.rem > 1; ++i) xcb_screen_next(&it);
   const xcb_window_t okno = xcb_generate_id(c);
   const std::uint32_t maska = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, okno, it.data->root, 0, 0, 1, 1, 0,
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, okno, KorenX(c), 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &maska);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, okno, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "z");
   xcb_flush(c);
@@ -71,21 +67,30 @@ std::optional<bool> MonotonniServer() {
 // The names of the Wayland compositor's globals, on a queue of our own.
 std::set<std::string> Globaly(wl_display* displej) {
   std::set<std::string> jmena;
-  wl_event_queue* fronta = wl_display_create_queue(displej);
-  auto* obal = static_cast<wl_display*>(wl_proxy_create_wrapper(displej));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(obal), fronta);
-  wl_registry* registr = wl_display_get_registry(obal);
-  wl_proxy_wrapper_destroy(obal);
   static const wl_registry_listener naslouchac = {
       [](void* data, wl_registry*, std::uint32_t, const char* rozhrani, std::uint32_t) {
         static_cast<std::set<std::string>*>(data)->insert(rozhrani);
       },
       [](void*, wl_registry*, std::uint32_t) {}};
-  wl_registry_add_listener(registr, &naslouchac, &jmena);
-  wl_display_roundtrip_queue(displej, fronta);
-  wl_registry_destroy(registr);
-  wl_event_queue_destroy(fronta);
+  const TRegistrWaylandu registr(displej, naslouchac, &jmena);
   return jmena;
+}
+
+// What the route's onsets are, beside its name.
+const char* PopisCesty(TCesta cesta) {
+  switch (cesta) {
+    case TCesta::Obeh:
+      return "čas po překreslení a jedné odpovědi X serveru, který drží obraz";
+    case TCesta::Prezentace:
+      return "čas, kdy kompozitor snímek ukázal";
+    case TCesta::Vykresleni:
+      return "čas, kdy kompozitor snímek s hodem vykreslil";
+    case TCesta::Pixely:
+      return "čas, kdy se změněná kostka objevila v obrazu kompozitoru";
+    case TCesta::Odhad:
+      break;
+  }
+  return "čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy";
 }
 
 const char* WaylandKompozitor(const std::set<std::string>& g) {
@@ -103,11 +108,8 @@ int VypisCasovani(std::FILE* kam) {
   const QString platforma = QGuiApplication::platformName();
   TProstredi prostredi;
   std::string displej, kompozitor, razitka;
-  if (platforma.startsWith(QLatin1String("wayland"))) {
-    auto* nativni = QGuiApplication::platformNativeInterface();
-    auto* wl = nativni ? static_cast<wl_display*>(
-                             nativni->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
-                       : nullptr;
+  if (Platforma() == TPlatforma::Wayland) {
+    wl_display* wl = DisplejWaylandu();
     if (!wl) return 1;
     const auto g = Globaly(wl);
     prostredi.Wayland = true;
@@ -119,9 +121,8 @@ int VypisCasovani(std::FILE* kam) {
     razitka =
         "časy kompozitoru, hodiny se určí u první klávesy (mutter CLOCK_MONOTONIC, "
         "weston CLOCK_REALTIME)";
-  } else if (platforma == QLatin1String("xcb")) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  } else if (Platforma() == TPlatforma::X11) {
+    xcb_connection_t* c = SpojeniX();
     if (!c) return 1;
     const TKompozitorX x(c);
     x.Popis(prostredi);
@@ -153,17 +154,10 @@ int VypisCasovani(std::FILE* kam) {
   const QScreen* obrazovka = QGuiApplication::primaryScreen();
   const double hz = obrazovka ? obrazovka->refreshRate() : 0;
   const auto perioda_us = hz > 1 ? static_cast<std::uint32_t>(1e6 / hz + 0.5) : 0u;
-  static const char* popisy[] = {
-      "round-trip: čas po překreslení a jedné odpovědi X serveru, který drží obraz",
-      "wp_presentation: čas, kdy kompozitor snímek ukázal",
-      "frame-drawn: čas, kdy kompozitor snímek s hodem vykreslil",
-      "damage: čas, kdy se změněná kostka objevila v obrazu kompozitoru",
-      "none: čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy",
-  };
   std::fprintf(kam, "displej: %s (platforma Qt %s)\n", displej.c_str(),
                platforma.toUtf8().constData());
   std::fprintf(kam, "kompozitor: %s\n", kompozitor.c_str());
-  std::fprintf(kam, "cesta: %s\n", popisy[static_cast<int>(cesta)]);
+  std::fprintf(kam, "cesta: %s: %s\n", NazevCesty(cesta), PopisCesty(cesta));
   std::fprintf(kam, "razítka vstupu: %s\n", razitka.c_str());
   if (perioda_us)
     std::fprintf(kam, "obnova: %.1f ms\n", perioda_us / 1000.0);

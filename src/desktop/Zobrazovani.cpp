@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Zobrazovani.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -11,21 +9,19 @@
 #include <cstdlib>
 
 #include "Casovac.h"
-#include "KompozitorX.h"
-#include "PoskozeniX.h"
-#include "Prezentace.h"
 #include "Razitka.h"
-#include "SnimkyX.h"
 #include "Tiky.h"
+#include "wayland/Prezentace.h"
+#include "x11/KompozitorX.h"
+#include "x11/PoskozeniX.h"
+#include "x11/SnimkyX.h"
+#include "x11/SpojeniX.h"
 
 namespace zorvan {
 
 TZobrazovani::TZobrazovani(QWidget& plocha, std::function<QRect()> oblast)
     : FPlocha(plocha), FOblast(std::move(oblast)), FCasovac(std::make_unique<TCasovac>()) {
-  // The offscreen platform answers for X11 too, without a connection.
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-      FSpojeniX = x11->connection();
+  FSpojeniX = SpojeniX();
   FZaznam = qEnvironmentVariableIsSet("ZORVAN_ZACATKY");
   FPrezentace = TPrezentace::Vytvor(
       [this](const TMrizka& snimek) { Zacatek(TCesta::Prezentace, snimek.Snimek); });

@@ -5,12 +5,14 @@
 
 namespace zorvan {
 
-std::uint32_t TSystemoveHodiny::GetTickCount() {
+std::int64_t MonotonniNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                  static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(ms);
+  return std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+std::uint32_t TSystemoveHodiny::GetTickCount() {
+  return static_cast<std::uint32_t>(MonotonniNs() / 1000000);
 }
 
 }  // namespace zorvan

@@ -9,6 +9,10 @@
 
 namespace zorvan {
 
+// Now on CLOCK_MONOTONIC, in ns: the clock of the ticks, of X11's input stamps and of the
+// compositors' frame times.
+std::int64_t MonotonniNs();
+
 // A 32-bit count of milliseconds that grows with real time and wraps to 0 after 2^32 - 1.
 // Differences of two counts, taken in unsigned 32-bit arithmetic, stay right across one wrap.
 class THodiny {

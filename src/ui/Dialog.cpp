@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "Modalita.h"
 #include "Spolecne.h"
-#include "Umisteni.h"
+#include "wayland/Modalita.h"
+#include "x11/Umisteni.h"
 
 namespace zorvan {
 

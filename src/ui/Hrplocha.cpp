@@ -9,20 +9,18 @@
 #include <QMenu>
 #include <QScreen>
 
-#include "Casovac.h"
 #include "Geometrie.h"
 #include "Infofrm.h"
 #include "Klavesnice.h"
 #include "Kliknuti.h"
-#include "Modalita.h"
 #include "Nastfrm.h"
 #include "Nastklav.h"
 #include "Obrazky.h"
 #include "Rozlozeni.h"
 #include "Spolecne.h"
-#include "Umisteni.h"
-#include "Zobrazovani.h"
 #include "ui_Hrplocha.h"
+#include "wayland/Modalita.h"
+#include "x11/Umisteni.h"
 
 namespace zorvan {
 
@@ -33,7 +31,8 @@ constexpr int kVyskaKlienta = ZorvanVyskaKlienta;
 
 }  // namespace
 
-TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice, QWidget* vlastnik)
+TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice,
+                 const TVyrobaSluzeb& vyroba, QWidget* vlastnik)
     : QMainWindow(vlastnik), FUi(std::make_unique<Ui::Plocha>()), FKlavesnice(klavesnice) {
   FUi->setupUi(this);
   auto& ui = *FUi;
@@ -77,29 +76,16 @@ TPlocha::TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice
   spoj(ui.Nastaveniklavesy1, &QAction::triggered, &TPlocha::Nastaveniklavesy1Click);
   spoj(ui.Oprogramu1, &QAction::triggered, &TPlocha::Oprogramu1Click);
 
-  FZobrazovani = std::make_unique<TZobrazovani>(*ui.centralwidget, [this] {
-    return FObrazky[0]->geometry().united(FObrazky[2]->geometry());
-  });
-  FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), *FZobrazovani, generator, hodiny);
-  FZobrazovani->Pripoj([this] { Chran([this] { Tik(); }); },
-                       [this](std::uint32_t cas) { Chran([&] { FMereni->Zobrazeno(cas); }); });
-  // For the program's life: the measurement itself takes the confirm key only while it runs.
-  FKlavesnice.PripojNahled(this, [this](char16_t k, TRazitko razitko) {
-    Chran([&] { FMereni->FormKeyPress(k, razitko); });
-  });
+  FSluzby = vyroba(*ui.centralwidget,
+                   [this] { return FObrazky[0]->geometry().united(FObrazky[2]->geometry()); });
+  FMereni = std::make_unique<TMereni>(static_cast<TOkno&>(*this), *FSluzby, generator, hodiny);
 
   // The client area lies below the menu bar.
   resize(kSirkaKlienta, kVyskaKlienta + menuBar()->sizeHint().height());
   ui.Start->setFocus();
 }
 
-TPlocha::~TPlocha() {
-  FKlavesnice.OdpojNahled();
-}
-
-const TCasovac& TPlocha::Casovac() const {
-  return FZobrazovani->Casovac();
-}
+TPlocha::~TPlocha() = default;
 
 void TPlocha::Tik() {
   FMereni->Tik();

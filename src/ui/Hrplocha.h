@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRect>
 
 #include "Kostka.h"
 #include "Mereni.h"
@@ -19,21 +21,24 @@ class Plocha;
 
 namespace zorvan {
 
-class TCasovac;
 class TImage;
 class TKlavesnice;
 class TRazitkoKliku;
-class TZobrazovani;
 
 class TPlocha : public QMainWindow, private TOkno {
   Q_OBJECT
  public:
+  // What the measurement does to the desktop, made for the widget that shows the dice within
+  // the area read at every repaint: the window knows what to show, not how it reaches the
+  // screen.
+  using TVyrobaSluzeb =
+      std::function<std::unique_ptr<TSluzby>(QWidget& plocha, std::function<QRect()> oblast)>;
+
   TPlocha(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice,
-          QWidget* vlastnik = nullptr);
+          const TVyrobaSluzeb& vyroba, QWidget* vlastnik = nullptr);
   ~TPlocha() override;
 
   TMereni& Mereni() { return *FMereni; }
-  const TCasovac& Casovac() const;
 
   // Handlers, named after their control and event.
   void TrojiceClick();
@@ -72,7 +77,7 @@ class TPlocha : public QMainWindow, private TOkno {
   TKlavesnice& FKlavesnice;
   TRazitkoKliku* FRazitkoKliku = nullptr;  // owned by Trojice
   bool FVycentrovano = false;
-  std::unique_ptr<TZobrazovani> FZobrazovani;
+  std::unique_ptr<TSluzby> FSluzby;  // outlives the measurement that calls it
   std::unique_ptr<TMereni> FMereni;
 };
 

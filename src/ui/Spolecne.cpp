@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
-#include "Modalita.h"
 #include "Vyjimka.h"
+#include "wayland/Modalita.h"
 
 namespace zorvan {
 

@@ -19,6 +19,7 @@
 #include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Obrazky.h"
+#include "Sestava.h"
 
 using namespace zorvan;
 
@@ -138,7 +139,8 @@ class TestZobrazeni : public QObject {
     TRucniHodiny hodiny;
     TKlavesnice klavesnice;
     gen.Pridej({0, 1, 2, 39});
-    TPlocha okno(gen, hodiny, klavesnice);
+    TSestava sestava(gen, hodiny, klavesnice);
+    TPlocha& okno = sestava.Plocha();
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> druhe(
@@ -203,7 +205,8 @@ class TestZobrazeni : public QObject {
     TRucniHodiny hodiny;
     TKlavesnice klavesnice;
     gen.Pridej({0, 1, 2});
-    TPlocha okno(gen, hodiny, klavesnice);
+    TSestava sestava(gen, hodiny, klavesnice);
+    TPlocha& okno = sestava.Plocha();
     TMalovani malovani;
     okno.installEventFilter(&malovani);
     okno.show();
@@ -229,7 +232,8 @@ class TestZobrazeni : public QObject {
     TRucniHodiny hodiny;
     TKlavesnice klavesnice;
     gen.Pridej({0, 1, 2});
-    TPlocha okno(gen, hodiny, klavesnice);
+    TSestava sestava(gen, hodiny, klavesnice);
+    TPlocha& okno = sestava.Plocha();
     TMalovani malovani;
     okno.installEventFilter(&malovani);
     okno.show();

@@ -59,7 +59,7 @@ grep -q 'libqt6widgets6' <<<"$(field Depends)" || problem "Depends not computed 
 grep -q 'fonts-liberation' <<<"$(field Depends)" || problem "Depends lacks the font: $(field Depends)"
 # The exact Qt the build used, by the name its core library's package provides for it
 # (qt6-base-abi on Debian 12, qt6-base-private-abi on 13).
-qtcore=$(ldd "$build/src/ui/zorvan" | awk '/libQt6Core/ { print $3 }')
+qtcore=$(ldd "$build/src/app/zorvan" | awk '/libQt6Core/ { print $3 }')
 owner=$(dpkg-query --search "$(realpath "$qtcore")" | cut -d: -f1)
 abi=$(dpkg-query -W -f='${Provides}' "$owner" | grep -oE 'qt6-base-(private-)?abi \(= [^)]*\)' | head -1) || true
 [ -n "$abi" ] && grep -qF "$abi" <<<"$(field Depends)" || problem "Depends lacks ${abi:-the Qt ABI} of $owner: $(field Depends)"

@@ -29,9 +29,11 @@
 #include "Kostka.h"
 #include "Modalni.h"
 #include "Obrazky.h"
+#include "Sestava.h"
 #include "Spolecne.h"
 #include "Styl.h"
 #include "Vyjimka.h"
+#include "Zobrazovani.h"
 
 using namespace zorvan;
 
@@ -56,24 +58,28 @@ struct TPlochaTest {
   TSkript Gen;
   TRucniHodiny Hodiny;
   TKlavesnice Klavesnice;
-  std::unique_ptr<TPlocha> W;
+  std::unique_ptr<TSestava> S;
+  TPlocha* W = nullptr;
   explicit TPlochaTest(std::initializer_list<std::int32_t> tahy = {0, 1, 2, 5}) {
     Gen.Pridej(tahy);
     qApp->installEventFilter(&Klavesnice);
-    W = std::make_unique<TPlocha>(Gen, Hodiny, Klavesnice);
+    S = std::make_unique<TSestava>(Gen, Hodiny, Klavesnice);
+    W = &S->Plocha();
     W->show();
     W->activateWindow();
-    if (!QTest::qWaitForWindowActive(W.get())) qWarning("window not active");
+    if (!QTest::qWaitForWindowActive(W)) qWarning("window not active");
   }
   ~TPlochaTest() {
     if (W && Najdi(*W, "Stop")->isEnabled()) W->StopClick();
-    W.reset();
+    W = nullptr;
+    S.reset();
     qApp->removeEventFilter(&Klavesnice);
   }
   QWidget& operator*() { return *W; }
+  const TCasovac& Casovac() { return S->Zobrazovani().Casovac(); }
   void Klik(const char* tlacitko) { QTest::mouseClick(Najdi(*W, tlacitko), Qt::LeftButton); }
   void Klavesa(QChar c, bool opakovani = false) {
-    QWidget* cil = QApplication::focusWidget() ? QApplication::focusWidget() : W.get();
+    QWidget* cil = QApplication::focusWidget() ? QApplication::focusWidget() : W;
     QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c), opakovani);
     QApplication::sendEvent(cil, &e);
   }
@@ -84,7 +90,7 @@ struct TPlochaTest {
       s << QString::fromLatin1(j) + (Povoleno(j) ? "+" : "-");
     s << QStringLiteral("Nastaveni1") +
              (Najdi<QMenu>(*W, "Nastaveni1")->menuAction()->isEnabled() ? "+" : "-");
-    s << (W->Casovac().Enabled() ? "timer on" : "timer off");
+    s << (Casovac().Enabled() ? "timer on" : "timer off");
     return s.join(' ');
   }
   QRgb Barva(const char* jmeno) {
@@ -209,12 +215,12 @@ class TestPlocha : public QObject {
   // keeps all four sides of its frame.
   void meritko() {
     TPlochaTest o;
-    QVERIFY(QTest::qWaitForWindowExposed(o.W.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(o.W));
     const qreal k = o.W->devicePixelRatioF();
     const QImage obraz = o.W->grab().toImage();  // painted as on the screen, in device pixels
     QVERIFY(!obraz.isNull());
     const auto vPixelech = [&](QWidget* w) {
-      const QPoint p = w->mapTo(o.W.get(), QPoint(0, 0));
+      const QPoint p = w->mapTo(o.W, QPoint(0, 0));
       return QPoint(qRound(p.x() * k), qRound(p.y() * k));
     };
     const int hrana = qRound(150 * k);
@@ -345,8 +351,7 @@ class TestPlocha : public QObject {
     if (jak == "klavesa") {
       QKeyEvent e(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
       e.setTimestamp(quint64(razitko));
-      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : o.W.get(),
-                              &e);
+      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : o.W, &e);
     } else if (jak == "klik") {
       const QPointF stred = QRectF(trojice->rect()).center();
       for (auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -471,7 +476,7 @@ class TestPlocha : public QObject {
         jine.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&jine));
         o.W->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(o.W.get()));
+        QVERIFY(QTest::qWaitForWindowActive(o.W));
         continue;
       }
       const bool stisk = u.at(0).toLower() == 's';
@@ -527,7 +532,7 @@ class TestPlocha : public QObject {
     if (stav == 2) {
       o.Gen.Pridej({1, 1, 1});
       o.W->Tik();
-      QVERIFY(!o.W->Casovac().Enabled());
+      QVERIFY(!o.Casovac().Enabled());
     }
     if (stav == 3) o.Klik("Stop");
     QTEST(o.W->close(), "zavre");
@@ -714,7 +719,7 @@ class TestPlocha : public QObject {
     QVERIFY(otevreno);
     QVERIFY2(hodu >= 2, qPrintable(QString::number(hodu)));
     QCOMPARE(Text(*o, "PocNeusp"), QString());
-    QVERIFY(o.W->Casovac().Enabled());
+    QVERIFY(o.Casovac().Enabled());
   }
 
   // The window's icon is the packaged one, pixel for pixel.

@@ -11,42 +11,29 @@
 #include <cstring>
 
 #include "Razitka.h"
+#include "SpojeniWaylandu.h"
 #include "presentation-time-client-protocol.h"
 
 namespace zorvan {
 
 std::unique_ptr<TPrezentace> TPrezentace::Vytvor(TZobrazeno zobrazeno) {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
-  QPlatformNativeInterface* nativni = QGuiApplication::platformNativeInterface();
-  auto* displej = nativni ? static_cast<wl_display*>(nativni->nativeResourceForIntegration(
-                                QByteArrayLiteral("wl_display")))
-                          : nullptr;
+  wl_display* displej = DisplejWaylandu();
   if (!displej) return nullptr;
   return std::unique_ptr<TPrezentace>(new TPrezentace(displej, std::move(zobrazeno)));
 }
 
 TPrezentace::TPrezentace(wl_display* displej, TZobrazeno zobrazeno)
     : FDisplej(displej), FZobrazeno(std::move(zobrazeno)) {
-  // The globals are looked up on a queue of our own, so that nothing of Qt's is dispatched
-  // here; wp_presentation then moves to Qt's queue, where its feedback is dispatched with
-  // Qt's own events on this thread.
-  wl_event_queue* fronta = wl_display_create_queue(displej);
-  auto* obal = static_cast<wl_display*>(wl_proxy_create_wrapper(displej));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(obal), fronta);
-  wl_registry* registr = wl_display_get_registry(obal);
-  wl_proxy_wrapper_destroy(obal);
+  // wp_presentation's feedback is dispatched with Qt's own events.
   static const wl_registry_listener naslouchac = {&TPrezentace::Globalni,
                                                   [](void*, wl_registry*, std::uint32_t) {}};
-  wl_registry_add_listener(registr, &naslouchac, this);
-  wl_display_roundtrip_queue(displej, fronta);
+  TRegistrWaylandu registr(displej, naslouchac, this);
   if (FPrezentace) {
     static const wp_presentation_listener hodiny = {&TPrezentace::Hodiny};
     wp_presentation_add_listener(FPrezentace, &hodiny, this);
-    wl_display_roundtrip_queue(displej, fronta);  // clock_id comes right after the bind
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FPrezentace), nullptr);
+    registr.Obeh();  // clock_id comes right after the bind
+    TRegistrWaylandu::NaFrontuQt(reinterpret_cast<wl_proxy*>(FPrezentace));
   }
-  wl_registry_destroy(registr);
-  wl_event_queue_destroy(fronta);
 }
 
 TPrezentace::~TPrezentace() {

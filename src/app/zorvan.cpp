@@ -14,9 +14,9 @@
 #include "Casovac.h"
 #include "Casovani.h"
 #include "Displej.h"
-#include "Hrplocha.h"
 #include "Klavesnice.h"
 #include "Obrazky.h"
+#include "Sestava.h"
 #include "Signaly.h"
 #include "Spolecne.h"
 #include "Styl.h"
@@ -80,7 +80,8 @@ int Beh(int argc, char** argv) {
     aplikace.installEventFilter(&klavesnice);
     auto generator = zorvan::TXoshiro::ZEntropie();
     zorvan::TSystemoveHodiny hodiny;
-    zorvan::TPlocha Plocha(generator, hodiny, klavesnice);
+    zorvan::TSestava sestava(generator, hodiny, klavesnice);
+    zorvan::TPlocha& Plocha = sestava.Plocha();
     // A measurement cut short still leaves its file as "Konec měření" would.
     const TPrihlaseni prihlaseni(Plocha.Mereni());
     std::atexit(PriZtrateDispleje);

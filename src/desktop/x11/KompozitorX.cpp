@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "KompozitorX.h"
 
-#include <qpa/qplatformnativeinterface.h>
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <xcb/randr.h>
 #include <xcb/xfixes.h>
@@ -13,18 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "SpojeniX.h"
+
 namespace zorvan {
 
 namespace {
 
-struct TUvolni {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using TOdpoved = std::unique_ptr<T, TUvolni>;
-
 bool MaRozsireni(xcb_connection_t* c, const char* jmeno) {
-  TOdpoved<xcb_query_extension_reply_t> r(xcb_query_extension_reply(
+  TOdpovedX<xcb_query_extension_reply_t> r(xcb_query_extension_reply(
       c, xcb_query_extension(c, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno), nullptr));
   return r && r->present;
 }
@@ -33,14 +27,14 @@ bool MaRozsireni(xcb_connection_t* c, const char* jmeno) {
 bool JeXwayland(xcb_connection_t* c, xcb_window_t koren) {
   if (MaRozsireni(c, "XWAYLAND")) return true;
   if (!MaRozsireni(c, "RANDR")) return false;
-  TOdpoved<xcb_randr_get_screen_resources_current_reply_t> zdroje(
+  TOdpovedX<xcb_randr_get_screen_resources_current_reply_t> zdroje(
       xcb_randr_get_screen_resources_current_reply(
           c, xcb_randr_get_screen_resources_current(c, koren), nullptr));
   if (!zdroje) return false;
   const xcb_randr_output_t* vystupy = xcb_randr_get_screen_resources_current_outputs(zdroje.get());
   const int n = xcb_randr_get_screen_resources_current_outputs_length(zdroje.get());
   for (int i = 0; i < n; ++i) {
-    TOdpoved<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+    TOdpovedX<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
         c, xcb_randr_get_output_info(c, vystupy[i], zdroje->config_timestamp), nullptr));
     if (!info) continue;
     const auto* jmeno = reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get()));
@@ -53,15 +47,9 @@ bool JeXwayland(xcb_connection_t* c, xcb_window_t koren) {
 }  // namespace
 
 TKompozitorX::TKompozitorX(xcb_connection_t* spojeni) : FSpojeni(spojeni) {
-  int cislo = 0;
-  if (auto* nativni = QGuiApplication::platformNativeInterface())
-    cislo = static_cast<int>(reinterpret_cast<qintptr>(
-        nativni->nativeResourceForIntegration(QByteArrayLiteral("x11screen"))));
-  auto obrazovky = xcb_setup_roots_iterator(xcb_get_setup(FSpojeni));
-  for (int i = 0; i < cislo && obrazovky.rem > 1; ++i) xcb_screen_next(&obrazovky);
-  FKoren = obrazovky.data->root;
-  FVyber = Atom(("_NET_WM_CM_S" + std::to_string(cislo)).c_str());
-  FPodporovane = Atom("_NET_SUPPORTED");
+  FKoren = KorenX(FSpojeni);
+  FVyber = AtomX(FSpojeni, ("_NET_WM_CM_S" + std::to_string(ObrazovkaX())).c_str());
+  FPodporovane = AtomX(FSpojeni, "_NET_SUPPORTED");
   FXwayland = JeXwayland(FSpojeni, FKoren);
   FPoskozeni = MaRozsireni(FSpojeni, "DAMAGE");
   FSynchronizace = MaRozsireni(FSpojeni, "SYNC");
@@ -84,17 +72,10 @@ TKompozitorX::~TKompozitorX() {
   if (auto* a = QCoreApplication::instance()) a->removeNativeEventFilter(this);
 }
 
-xcb_atom_t TKompozitorX::Atom(const char* jmeno) {
-  TOdpoved<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-      FSpojeni, xcb_intern_atom(FSpojeni, 0, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno),
-      nullptr));
-  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 QByteArray TKompozitorX::NazevOkna(xcb_window_t okno) {
-  const xcb_atom_t nazev = Atom("_NET_WM_NAME");
+  const xcb_atom_t nazev = AtomX(FSpojeni, "_NET_WM_NAME");
   xcb_generic_error_t* chyba = nullptr;
-  TOdpoved<xcb_get_property_reply_t> r(xcb_get_property_reply(
+  TOdpovedX<xcb_get_property_reply_t> r(xcb_get_property_reply(
       FSpojeni, xcb_get_property(FSpojeni, 0, okno, nazev, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
       &chyba));
   std::free(chyba);
@@ -104,7 +85,7 @@ QByteArray TKompozitorX::NazevOkna(xcb_window_t okno) {
 }
 
 void TKompozitorX::Zjisti() {
-  TOdpoved<xcb_get_selection_owner_reply_t> vlastnik(
+  TOdpovedX<xcb_get_selection_owner_reply_t> vlastnik(
       xcb_get_selection_owner_reply(FSpojeni, xcb_get_selection_owner(FSpojeni, FVyber), nullptr));
   FBezi = vlastnik && vlastnik->owner != XCB_WINDOW_NONE;
   FNazev.clear();
@@ -112,11 +93,11 @@ void TKompozitorX::Zjisti() {
   // The window manager's check window, when it is alive (its own property names itself):
   // a window manager that has gone leaves its _NET_SUPPORTED behind.
   xcb_window_t spravce = XCB_WINDOW_NONE;
-  const xcb_atom_t kontrola = Atom("_NET_SUPPORTING_WM_CHECK");
+  const xcb_atom_t kontrola = AtomX(FSpojeni, "_NET_SUPPORTING_WM_CHECK");
   const auto okno = [&](xcb_window_t w) -> xcb_window_t {
     // A window gone is an error to take here, not one for Qt to log.
     xcb_generic_error_t* chyba = nullptr;
-    TOdpoved<xcb_get_property_reply_t> r(xcb_get_property_reply(
+    TOdpovedX<xcb_get_property_reply_t> r(xcb_get_property_reply(
         FSpojeni, xcb_get_property(FSpojeni, 0, w, kontrola, XCB_ATOM_WINDOW, 0, 1), &chyba));
     std::free(chyba);
     if (!r || xcb_get_property_value_length(r.get()) != 4) return XCB_WINDOW_NONE;
@@ -127,8 +108,8 @@ void TKompozitorX::Zjisti() {
   if (FBezi && FNazev.isEmpty() && spravce != XCB_WINDOW_NONE) FNazev = NazevOkna(spravce);
   FSnimkyVykresleni = false;
   if (spravce == XCB_WINDOW_NONE) return;
-  const xcb_atom_t vykresleno = Atom("_NET_WM_FRAME_DRAWN");
-  TOdpoved<xcb_get_property_reply_t> r(xcb_get_property_reply(
+  const xcb_atom_t vykresleno = AtomX(FSpojeni, "_NET_WM_FRAME_DRAWN");
+  TOdpovedX<xcb_get_property_reply_t> r(xcb_get_property_reply(
       FSpojeni, xcb_get_property(FSpojeni, 0, FKoren, FPodporovane, XCB_ATOM_ATOM, 0, 4096),
       nullptr));
   if (r && r->format == 32) {

@@ -42,7 +42,6 @@ class TKompozitorX final : public QObject, public QAbstractNativeEventFilter {
 
  private:
   void Zjisti();
-  xcb_atom_t Atom(const char* jmeno);
   QByteArray NazevOkna(xcb_window_t okno);
 
   xcb_connection_t* FSpojeni;

@@ -12,15 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "SpojeniX.h"
+#include "Tiky.h"
+
 namespace zorvan {
 
 namespace {
-
-std::int64_t Monotonni() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
-}
 
 // Measured under Xwayland: a throw's repaint takes 0.4 to 1.5 ms, longer only when Zorvan was
 // descheduled during it.
@@ -42,10 +39,10 @@ TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
       FXwayland(xwayland),
       FZobrazeno(std::move(zobrazeno)),
       FOdpovida(std::move(odpovida)) {
-  FProtokoly = Atom("WM_PROTOCOLS");
-  FPozadavek = Atom("_NET_WM_SYNC_REQUEST");
-  FVykresleno = Atom("_NET_WM_FRAME_DRAWN");
-  FCasovani = Atom("_NET_WM_FRAME_TIMINGS");
+  FProtokoly = AtomX(FSpojeni, "WM_PROTOCOLS");
+  FPozadavek = AtomX(FSpojeni, "_NET_WM_SYNC_REQUEST");
+  FVykresleno = AtomX(FSpojeni, "_NET_WM_FRAME_DRAWN");
+  FCasovani = AtomX(FSpojeni, "_NET_WM_FRAME_TIMINGS");
   std::free(xcb_sync_initialize_reply(
       FSpojeni, xcb_sync_initialize(FSpojeni, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
       nullptr));
@@ -69,16 +66,6 @@ TSnimkyX::~TSnimkyX() {
   FOkno.removeEventFilter(this);
 }
 
-xcb_atom_t TSnimkyX::Atom(const char* jmeno) {
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-      xcb_intern_atom_reply(
-          FSpojeni,
-          xcb_intern_atom(FSpojeni, 0, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno),
-          nullptr),
-      &std::free);
-  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 void TSnimkyX::Nastav() {
   // Only once the window exists; winId() would create it before Qt is ready to show it.
   const auto id = static_cast<xcb_window_t>(FOkno.internalWinId());
@@ -87,11 +74,9 @@ void TSnimkyX::Nastav() {
   FUkazano = false;
   FSync = TSynchronizace{};
   if (FXwayland) FSync.NejdeleKresleni(kNejdeleKresleniNs);
-  const xcb_atom_t vlastnost = Atom("_NET_WM_SYNC_REQUEST_COUNTER");
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-      xcb_get_property_reply(
-          FSpojeni, xcb_get_property(FSpojeni, 0, id, vlastnost, XCB_ATOM_CARDINAL, 0, 2), nullptr),
-      &std::free);
+  const xcb_atom_t vlastnost = AtomX(FSpojeni, "_NET_WM_SYNC_REQUEST_COUNTER");
+  const TOdpovedX<xcb_get_property_reply_t> r(xcb_get_property_reply(
+      FSpojeni, xcb_get_property(FSpojeni, 0, id, vlastnost, XCB_ATOM_CARDINAL, 0, 2), nullptr));
   std::vector<std::uint32_t> citace;
   if (r && r->format == 32) {
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
@@ -126,7 +111,7 @@ void TSnimkyX::Nastav(std::int64_t hodnota) {
 void TSnimkyX::Pred() {
   Nastav();
   if (!FCitac) return;
-  const std::int64_t licha = FSync.Zacni(Monotonni());
+  const std::int64_t licha = FSync.Zacni(MonotonniNs());
   // Under Xwayland an odd value makes mutter hold the window's commits back until the even
   // one, and it answers the first frame it paints after that, which often comes before the held
   // commit (measured: one throw in four to sixteen a frame off). The repaint is one put of Qt's
@@ -142,11 +127,11 @@ void TSnimkyX::Po() {
   // for that answer is no time in which the pictures could be shown unannounced.
   std::int64_t cekani = 0;
   if (FXwayland) {
-    const std::int64_t t = Monotonni();
+    const std::int64_t t = MonotonniNs();
     std::free(xcb_get_input_focus_reply(FSpojeni, xcb_get_input_focus(FSpojeni), nullptr));
-    cekani = Monotonni() - t;
+    cekani = MonotonniNs() - t;
   }
-  Nastav(FSync.Dokonci(Monotonni() - cekani));
+  Nastav(FSync.Dokonci(MonotonniNs() - cekani));
   FPojistka.stop();
   xcb_flush(FSpojeni);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Umisteni.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -16,26 +15,21 @@
 #include <optional>
 #include <vector>
 
+#include "SpojeniX.h"
+
 namespace zorvan {
 
 namespace {
 
-struct TUvolni {
-  void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using TOdpoved = std::unique_ptr<T, TUvolni>;
-
+// Only atoms that exist: one nobody made names nothing to look for.
 xcb_atom_t Atom(xcb_connection_t* c, const char* jmeno) {
-  const TOdpoved<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(jmeno)), jmeno), nullptr));
-  return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+  return AtomX(c, jmeno, true);
 }
 
 std::vector<std::uint32_t> Vlastnost(xcb_connection_t* c, xcb_window_t okno, xcb_atom_t jmeno,
                                      xcb_atom_t typ) {
   if (jmeno == XCB_ATOM_NONE) return {};
-  const TOdpoved<xcb_get_property_reply_t> r(
+  const TOdpovedX<xcb_get_property_reply_t> r(
       xcb_get_property_reply(c, xcb_get_property(c, 0, okno, jmeno, typ, 0, 1024), nullptr));
   if (!r || r->format != 32 || r->type != typ) return {};
   const auto* d = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
@@ -50,12 +44,9 @@ struct TX11 {
 };
 
 std::optional<TX11> X11(QWidget& okno) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = SpojeniX();
   if (!c) return std::nullopt;
-  return TX11{c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
-              static_cast<xcb_window_t>(okno.winId()), okno.devicePixelRatioF()};
+  return TX11{c, KorenX(c), static_cast<xcb_window_t>(okno.winId()), okno.devicePixelRatioF()};
 }
 
 int Logicky(const TX11& x, std::int64_t pixelu) {
@@ -107,7 +98,7 @@ QRect VnejsiObdelnik(QWidget& okno) {
   QRect klient = okno.geometry();
   // Qt may still hold the place it asked for rather than the one the window manager gave.
   if (const auto x = X11(okno)) {
-    const TOdpoved<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
+    const TOdpovedX<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
         x->c, xcb_translate_coordinates(x->c, x->okno, x->koren, 0, 0), nullptr));
     if (r) klient.moveTopLeft(QPoint(Logicky(*x, r->dst_x), Logicky(*x, r->dst_y)));
   }

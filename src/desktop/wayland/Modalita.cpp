@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "SpojeniWaylandu.h"
 #include "gtk-shell-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-dialog-v1-client-protocol.h"
@@ -106,34 +107,27 @@ class TModalita final : public QObject {
 
 TModalita::TModalita(QWidget& dialog, wl_display* displej)
     : QObject(&dialog), FDialog(dialog), FDisplej(displej) {
-  // As the presentation feedback does: the globals on a queue of our own, then on Qt's, where
-  // their events (the activation tokens) are dispatched with Qt's own.
-  wl_event_queue* fronta = wl_display_create_queue(displej);
-  auto* obal = static_cast<wl_display*>(wl_proxy_create_wrapper(displej));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(obal), fronta);
-  wl_registry* registr = wl_display_get_registry(obal);
-  wl_proxy_wrapper_destroy(obal);
-  static const wl_registry_listener naslouchac = {&TModalita::Globalni,
-                                                  [](void*, wl_registry*, std::uint32_t) {}};
-  wl_registry_add_listener(registr, &naslouchac, this);
-  wl_display_roundtrip_queue(displej, fronta);
-  wl_registry_destroy(registr);
-  // Qt 6.8 says it itself, and a second xdg_dialog_v1 for a toplevel is a protocol error.
-  if (FSpravce && QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 8)) {
-    xdg_wm_dialog_v1_destroy(FSpravce);
-    FSpravce = nullptr;
+  {
+    // The activation tokens' events are dispatched with Qt's own.
+    static const wl_registry_listener naslouchac = {&TModalita::Globalni,
+                                                    [](void*, wl_registry*, std::uint32_t) {}};
+    const TRegistrWaylandu registr(displej, naslouchac, this);
+    // Qt 6.8 says it itself, and a second xdg_dialog_v1 for a toplevel is a protocol error.
+    if (FSpravce && QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 8)) {
+      xdg_wm_dialog_v1_destroy(FSpravce);
+      FSpravce = nullptr;
+    }
+    // One protocol is enough; xdg_wm_dialog_v1 is the standard one.
+    if (FSpravce && FShell) {
+      gtk_shell1_destroy(FShell);
+      FShell = nullptr;
+    }
+    static const gtk_shell1_listener shell = {[](void*, gtk_shell1*, std::uint32_t) {}};
+    for (wl_proxy* p : {reinterpret_cast<wl_proxy*>(FSpravce), reinterpret_cast<wl_proxy*>(FShell),
+                        reinterpret_cast<wl_proxy*>(FAktivace)})
+      TRegistrWaylandu::NaFrontuQt(p);
+    if (FShell) gtk_shell1_add_listener(FShell, &shell, nullptr);
   }
-  // One protocol is enough; xdg_wm_dialog_v1 is the standard one.
-  if (FSpravce && FShell) {
-    gtk_shell1_destroy(FShell);
-    FShell = nullptr;
-  }
-  static const gtk_shell1_listener shell = {[](void*, gtk_shell1*, std::uint32_t) {}};
-  for (wl_proxy* p : {reinterpret_cast<wl_proxy*>(FSpravce), reinterpret_cast<wl_proxy*>(FShell),
-                      reinterpret_cast<wl_proxy*>(FAktivace)})
-    if (p) wl_proxy_set_queue(p, nullptr);
-  if (FShell) gtk_shell1_add_listener(FShell, &shell, nullptr);
-  wl_event_queue_destroy(fronta);
 
   if (!Umi()) return;
   dialog.installEventFilter(this);
@@ -303,10 +297,7 @@ void TModalita::Zeton(void* data, xdg_activation_token_v1* zeton, const char* te
 }  // namespace
 
 void Modalni(QWidget& dialog) {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
-  QPlatformNativeInterface* n = Nativni();
-  auto* displej =
-      n ? static_cast<wl_display*>(n->nativeResourceForIntegration("wl_display")) : nullptr;
+  wl_display* displej = DisplejWaylandu();
   if (!displej) return;
   auto* m = new TModalita(dialog, displej);  // owned by the dialog
   if (!m->Umi()) delete m;

@@ -40,8 +40,6 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   void Po();
 
   const TSynchronizace& Synchronizace() const { return FSync; }
-  // Whether the counter is on the window, so that a compositor can follow it.
-  bool Pripraveno() const { return FCitac != 0; }
 
   bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -50,7 +48,6 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   void Nastav();
   void Nastav(std::int64_t hodnota);
   void Odpovez();
-  xcb_atom_t Atom(const char* jmeno);
 
   xcb_connection_t* FSpojeni;
   QWidget& FOkno;

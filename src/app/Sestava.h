@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The main window with the desktop wired to its measurement: the onset path, the throw timer
+// and the key preview. The window itself binds nothing of the desktop to the rules.
+#pragma once
+
+#include <memory>
+
+#include "Hrplocha.h"
+
+namespace zorvan {
+
+class TKlavesnice;
+class TZobrazovani;
+
+class TSestava {
+ public:
+  TSestava(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice);
+  ~TSestava();
+  TSestava(const TSestava&) = delete;
+  TSestava& operator=(const TSestava&) = delete;
+
+  TPlocha& Plocha() { return *FPlocha; }
+  TZobrazovani& Zobrazovani() { return *FZobrazovani; }
+
+ private:
+  TKlavesnice& FKlavesnice;
+  TZobrazovani* FZobrazovani = nullptr;  // owned by the window
+  std::unique_ptr<TPlocha> FPlocha;
+};
+
+}  // namespace zorvan
