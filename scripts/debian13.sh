@@ -107,13 +107,17 @@ update_root() {
 }
 
 # Makes sure the root for today's package list is there and fresh, in $root_dir; holds the
-# cache's lock shared on descriptor 8 from then on.
+# cache's lock shared on descriptor 8 from then on. Runs share it, so they go side by side;
+# making or upgrading a root takes it alone, once the runs on it have ended.
 ensure_root() {
   local k dir
   k=$(key)
   dir=$cache/debian13-$k
   mkdir -p "$cache"
   exec 8>"$cache/debian13.lock"
+  flock -s 8
+  fresh "$dir" && { root_dir=$dir; return; }
+  flock -u 8
   flock 8
   if [ ! -f "$dir/.zorvan-made" ]; then
     make_root "$dir" >&2
@@ -124,7 +128,6 @@ ensure_root() {
   for old in "$cache"/debian13-*; do
     [ "$old" = "$dir" ] || [ ! -d "$old" ] || rm -rf "$old"
   done
-  # Runs hold it shared, so no upgrade pulls the root from under one.
   flock -s 8
   root_dir=$dir
 }
