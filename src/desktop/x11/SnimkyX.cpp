@@ -51,7 +51,7 @@ TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
   QObject::connect(&FPojistka, &QTimer::timeout, this, [this] { Odpovez(); });
   FUkaz.setInterval(kUkazMs);
   QObject::connect(&FUkaz, &QTimer::timeout, this, [this] {
-    if (FUkazano || ++FUkazu > kUkazuNejvic)
+    if (++FUkazu > kUkazuNejvic)
       FUkaz.stop();
     else
       FOkno.update();
