@@ -121,6 +121,23 @@ class TKompozitor {
   xcb_window_t FOkno = 0;
 };
 
+// The main window as the program builds it, with the draws `tahy` to come, shown on the
+// server and its paints counted.
+class TUkazane {
+ public:
+  explicit TUkazane(std::initializer_list<std::int32_t> tahy)
+      : Sestava((Gen.Pridej(tahy), Gen), Hodiny, Klavesnice), Okno(Sestava.Plocha()) {
+    Okno.installEventFilter(&Malovani);
+    Okno.show();
+  }
+  TSkript Gen;
+  TRucniHodiny Hodiny;
+  TKlavesnice Klavesnice;
+  TSestava Sestava;
+  TPlocha& Okno;
+  TMalovani Malovani;
+};
+
 }  // namespace
 
 class TestZobrazeni : public QObject {
@@ -135,13 +152,9 @@ class TestZobrazeni : public QObject {
     QVERIFY2(pid, "run through na_xvfb.sh");
     const auto server = static_cast<pid_t>(std::atoi(pid));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    TSkript gen;
-    TRucniHodiny hodiny;
-    TKlavesnice klavesnice;
-    gen.Pridej({0, 1, 2, 39});
-    TSestava sestava(gen, hodiny, klavesnice);
-    TPlocha& okno = sestava.Plocha();
-    okno.show();
+    TUkazane u({0, 1, 2, 39});
+    TSkript& gen = u.Gen;
+    TPlocha& okno = u.Okno;
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> druhe(
         xcb_connect(nullptr, nullptr), xcb_disconnect);
@@ -201,15 +214,9 @@ class TestZobrazeni : public QObject {
   // repaints now and then, and once answered, once more and then no more.
   void prekreslujeDoPrvniOdpovedi() {
     TKompozitor kompozitor;
-    TSkript gen;
-    TRucniHodiny hodiny;
-    TKlavesnice klavesnice;
-    gen.Pridej({0, 1, 2});
-    TSestava sestava(gen, hodiny, klavesnice);
-    TPlocha& okno = sestava.Plocha();
-    TMalovani malovani;
-    okno.installEventFilter(&malovani);
-    okno.show();
+    TUkazane u({0, 1, 2});
+    TPlocha& okno = u.Okno;
+    TMalovani& malovani = u.Malovani;
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     QTRY_VERIFY2_WITH_TIMEOUT(malovani.Kolikrat >= 5, "repainted until the compositor answers",
                               5000);
@@ -228,15 +235,9 @@ class TestZobrazeni : public QObject {
   // and shows the window only at its answer or 1 s later. Qt answers at a flush after the request
   // and a ConfigureNotify; here, as under KWin, both come after the mapped frame's flush.
   void zakladniPozadavekPoVykresleni() {
-    TSkript gen;
-    TRucniHodiny hodiny;
-    TKlavesnice klavesnice;
-    gen.Pridej({0, 1, 2});
-    TSestava sestava(gen, hodiny, klavesnice);
-    TPlocha& okno = sestava.Plocha();
-    TMalovani malovani;
-    okno.installEventFilter(&malovani);
-    okno.show();
+    TUkazane u({0, 1, 2});
+    TPlocha& okno = u.Okno;
+    TMalovani& malovani = u.Malovani;
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     QTRY_VERIFY2(malovani.Malovano, "the window's first paint");
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> spravce(
