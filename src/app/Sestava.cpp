@@ -7,6 +7,16 @@
 
 namespace zorvan {
 
+void TSestava::TChranene::Tik() {
+  Chran([this] { FCil.Tik(); });
+}
+void TSestava::TChranene::Zobrazeno(std::uint32_t cas) {
+  Chran([&] { FCil.Zobrazeno(cas); });
+}
+void TSestava::TChranene::FormKeyPress(char16_t Key, TRazitko razitko) {
+  Chran([&] { FCil.FormKeyPress(Key, razitko); });
+}
+
 TSestava::TSestava(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice)
     : FKlavesnice(klavesnice) {
   FPlocha = std::make_unique<TPlocha>(
@@ -15,13 +25,10 @@ TSestava::TSestava(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesni
         FZobrazovani = zobrazovani.get();
         return std::unique_ptr<TSluzby>(std::move(zobrazovani));
       });
-  TPlocha& p = *FPlocha;
-  FZobrazovani->Pripoj([&p] { Chran([&p] { p.Tik(); }); },
-                       [&p](std::uint32_t cas) { Chran([&] { p.Mereni().Zobrazeno(cas); }); });
+  FUdalosti = std::make_unique<TChranene>(FPlocha->Mereni());
+  FZobrazovani->Pripoj(*FUdalosti);
   // For the program's life: the measurement itself takes the confirm key only while it runs.
-  FKlavesnice.PripojNahled(&p, [&p](char16_t k, TRazitko razitko) {
-    Chran([&] { p.Mereni().FormKeyPress(k, razitko); });
-  });
+  FKlavesnice.PripojNahled(FPlocha.get(), *FUdalosti);
 }
 
 TSestava::~TSestava() {

@@ -23,8 +23,21 @@ class TSestava {
   TZobrazovani& Zobrazovani() { return *FZobrazovani; }
 
  private:
+  // What the desktop tells the measurement, with an exception shown rather than let into Qt.
+  class TChranene final : public TUdalosti {
+   public:
+    explicit TChranene(TUdalosti& cil) : FCil(cil) {}
+    void Tik() override;
+    void Zobrazeno(std::uint32_t cas) override;
+    void FormKeyPress(char16_t Key, TRazitko razitko) override;
+
+   private:
+    TUdalosti& FCil;
+  };
+
   TKlavesnice& FKlavesnice;
   TZobrazovani* FZobrazovani = nullptr;  // owned by the window
+  std::unique_ptr<TChranene> FUdalosti;  // outlives the window that calls it
   std::unique_ptr<TPlocha> FPlocha;
 };
 

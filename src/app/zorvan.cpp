@@ -13,6 +13,7 @@
 
 #include "Casovac.h"
 #include "Casovani.h"
+#include "Dialog.h"
 #include "Displej.h"
 #include "Klavesnice.h"
 #include "Obrazky.h"
@@ -76,7 +77,8 @@ int Beh(int argc, char** argv) {
       aplikace.installTranslator(&cestina);
     aplikace.setStyle(new zorvan::TStyl);  // the application owns it
     aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
-    zorvan::TKlavesnice klavesnice;
+    zorvan::TTlacitka tlacitka;
+    zorvan::TKlavesnice klavesnice(tlacitka);
     aplikace.installEventFilter(&klavesnice);
     auto generator = zorvan::TXoshiro::ZEntropie();
     zorvan::TSystemoveHodiny hodiny;

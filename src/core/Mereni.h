@@ -49,7 +49,20 @@ class TSluzby {
   virtual void IntervalCasovace(std::uint32_t ms) = 0;
 };
 
-class TMereni {
+// What the desktop tells a measurement: the ticks of the timer TSluzby switches, the time a
+// throw reached the screen where the compositor tells it (on the tick clock), and every
+// character typed into its window with its input stamp.
+class TUdalosti {
+ public:
+  virtual void Tik() = 0;
+  virtual void Zobrazeno(std::uint32_t cas) = 0;
+  virtual void FormKeyPress(char16_t Key, TRazitko razitko) = 0;
+
+ protected:
+  ~TUdalosti() = default;
+};
+
+class TMereni final : public TUdalosti {
  public:
   static constexpr std::uint32_t VychoziInterval = 750;
   static constexpr char16_t VychoziKlavesa = u'p';
@@ -58,13 +71,13 @@ class TMereni {
   TMereni(TOkno& okno, TSluzby& sluzby, TGenerator& generator, THodiny& hodiny);
 
   void StartClick();
-  void Tik();
+  void Tik() override;
   // `razitko`: the time the input event was stamped with, where the platform gives one.
   void TrojiceClick(TRazitko razitko = std::nullopt);
   // Every character typed into the window; only a measurement under way takes the confirm key.
-  void FormKeyPress(char16_t Key, TRazitko razitko = std::nullopt);
+  void FormKeyPress(char16_t Key, TRazitko razitko = std::nullopt) override;
   // The compositor's word on when the throw on show reached the screen, on the tick clock.
-  void Zobrazeno(std::uint32_t cas);
+  void Zobrazeno(std::uint32_t cas) override;
   void StopClick();
   // The program ends during a measurement other than by "Konec měření" (a signal, a lost
   // display): the results file gets its summary and is synced and closed, as "Konec měření"

@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "Kompozice.h"
+#include "Cesty.h"
 #include "Platforma.h"
 #include "Tiky.h"
 #include "wayland/SpojeniWaylandu.h"
@@ -74,23 +74,6 @@ std::set<std::string> Globaly(wl_display* displej) {
       [](void*, wl_registry*, std::uint32_t) {}};
   const TRegistrWaylandu registr(displej, naslouchac, &jmena);
   return jmena;
-}
-
-// What the route's onsets are, beside its name.
-const char* PopisCesty(TCesta cesta) {
-  switch (cesta) {
-    case TCesta::Obeh:
-      return "čas po překreslení a jedné odpovědi X serveru, který drží obraz";
-    case TCesta::Prezentace:
-      return "čas, kdy kompozitor snímek ukázal";
-    case TCesta::Vykresleni:
-      return "čas, kdy kompozitor snímek s hodem vykreslil";
-    case TCesta::Pixely:
-      return "čas, kdy se změněná kostka objevila v obrazu kompozitoru";
-    case TCesta::Odhad:
-      break;
-  }
-  return "čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy";
 }
 
 const char* WaylandKompozitor(const std::set<std::string>& g) {
@@ -157,7 +140,7 @@ int VypisCasovani(std::FILE* kam) {
   std::fprintf(kam, "displej: %s (platforma Qt %s)\n", displej.c_str(),
                platforma.toUtf8().constData());
   std::fprintf(kam, "kompozitor: %s\n", kompozitor.c_str());
-  std::fprintf(kam, "cesta: %s: %s\n", NazevCesty(cesta), PopisCesty(cesta));
+  std::fprintf(kam, "cesta: %s: %s\n", PopisCesty(cesta).Nazev, PopisCesty(cesta).Vyznam);
   std::fprintf(kam, "razítka vstupu: %s\n", razitka.c_str());
   if (perioda_us)
     std::fprintf(kam, "obnova: %.1f ms\n", perioda_us / 1000.0);

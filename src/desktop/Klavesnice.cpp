@@ -5,14 +5,15 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QWidget>
 #include <QWindow>
 
 #include <cstdint>
 
 namespace zorvan {
 
-TKlavesnice::TKlavesnice(QObject* rodic) : QObject(rodic) {
+TKlavesnice::TKlavesnice(TObsluhaStisku& obsluha, QObject* rodic)
+    : QObject(rodic), FObsluha(obsluha) {
   // A release that goes to a window other than the press's (another program's, or ours while
   // a modal box blocks it) is never seen; a change of the focused window forgets what is down.
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
@@ -24,10 +25,10 @@ TKlavesnice::~TKlavesnice() {
   OdpojNahled();
 }
 
-void TKlavesnice::PripojNahled(QWidget* okno, TNahled nahled) {
+void TKlavesnice::PripojNahled(QWidget* okno, TUdalosti& nahled) {
   OdpojNahled();
   FOkno = okno;
-  FNahled = std::move(nahled);
+  FNahled = &nahled;
 }
 
 void TKlavesnice::OdpojNahled() {
@@ -56,8 +57,8 @@ void TKlavesnice::VstupniMetody(bool prijimat) {
 void TKlavesnice::Ukaz(const QString& text, TRazitko razitko) {
   for (QChar c : text) {
     const char16_t k = c.unicode();
-    const auto nahled = FNahled;  // the preview may detach itself
-    if (nahled) nahled(k, razitko);
+    TUdalosti* nahled = FNahled;  // the preview may detach itself
+    if (nahled) nahled->FormKeyPress(k, razitko);
   }
 }
 
@@ -115,19 +116,7 @@ bool TKlavesnice::eventFilter(QObject* cil, QEvent* udalost) {
   const bool opakovani = Opakovani(*klavesa);
   if (typ == QEvent::KeyRelease) return false;
   if (nahled && !opakovani) Ukaz(klavesa->text(), klavesa->timestamp());
-
-  const int kod = klavesa->key();
-  // A button clicks on the release of Space and ignores the repeats Qt marks; a repeat left
-  // unmarked would press it again, and its next release click it again.
-  if (kod == Qt::Key_Space && opakovani && qobject_cast<QAbstractButton*>(w)) return true;
-  if ((kod == Qt::Key_Return || kod == Qt::Key_Enter) &&
-      (klavesa->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    if (auto* tlacitko = qobject_cast<QPushButton*>(w); tlacitko && tlacitko->isEnabled()) {
-      if (!opakovani) tlacitko->click();
-      return true;
-    }
-  }
-  return false;
+  return FObsluha.Stisk(*w, *klavesa, opakovani);
 }
 
 }  // namespace zorvan

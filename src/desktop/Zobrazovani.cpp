@@ -3,117 +3,117 @@
 
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "Casovac.h"
 #include "Razitka.h"
 #include "Tiky.h"
 #include "wayland/Prezentace.h"
 #include "x11/KompozitorX.h"
+#include "x11/ObehX.h"
 #include "x11/PoskozeniX.h"
 #include "x11/SnimkyX.h"
 #include "x11/SpojeniX.h"
 
 namespace zorvan {
 
+namespace {
+
+class TJenPrekresleni final : public TCestaZacatku {
+ public:
+  void Pred(const QRect&) override {}
+  void Po() override {}
+};
+
+}  // namespace
+
 TZobrazovani::TZobrazovani(QWidget& plocha, std::function<QRect()> oblast)
     : FPlocha(plocha), FOblast(std::move(oblast)), FCasovac(std::make_unique<TCasovac>()) {
-  FSpojeniX = SpojeniX();
   FZaznam = qEnvironmentVariableIsSet("ZORVAN_ZACATKY");
-  FPrezentace = TPrezentace::Vytvor(
-      [this](const TMrizka& snimek) { Zacatek(TCesta::Prezentace, snimek.Snimek); });
-  if (FPrezentace) FProstredi.Wayland = FProstredi.Prezentace = true;
-  if (FSpojeniX) {
-    FKompozitor = std::make_unique<TKompozitorX>(FSpojeniX);
+  QObject::connect(FCasovac.get(), &TCasovac::OnTimer, FCasovac.get(), [this] {
+    if (FUdalosti) FUdalosti->Tik();
+  });
+  TPrijemceZacatku& prijemce = *this;
+  FPrezentace = TPrezentace::Vytvor(FPlocha, prijemce);
+  if (FPrezentace) {
+    FProstredi.Wayland = true;
+    FProstredi.Prezentace = FPrezentace->Hlasi();
+    // Throws then keep to the compositor's frames.
+    FPrezentace->Snimky([this](const TMrizka& snimek) {
+      if (snimek.Perioda > 0) FCasovac->Snimky(snimek);
+    });
+  } else if (xcb_connection_t* spojeni = SpojeniX()) {
+    FObehX = std::make_unique<TObehX>(spojeni);
+    FKompozitor = std::make_unique<TKompozitorX>(spojeni);
     QObject::connect(FKompozitor.get(), &TKompozitorX::Zmena, FKompozitor.get(), [this] {
       // A new compositor deserves a new chance.
       FProstredi.VykresleniMlci = FProstredi.PixelyMlci = false;
       VyberCestu();
     });
     if (FKompozitor->Synchronizace())
-      FSnimkyX = std::make_unique<TSnimkyX>(
-          FSpojeniX, *FPlocha.window(), FKompozitor->Xwayland(),
-          [this](std::int64_t ns) { Zacatek(TCesta::Vykresleni, ns); },
-          [this] { return FCesta == TCesta::Vykresleni; });
+      FSnimkyX =
+          std::make_unique<TSnimkyX>(spojeni, *FPlocha.window(), FKompozitor->Xwayland(), prijemce);
     if (FKompozitor->Poskozeni() && !FKompozitor->Xwayland())
-      FPoskozeniX = std::make_unique<TPoskozeniX>(
-          FSpojeniX, FKompozitor->Koren(), FPlocha,
-          [this](std::uint32_t tik) { Zacatek(TCesta::Pixely, std::int64_t{tik} * 1000000); });
+      FPoskozeniX = std::make_unique<TPoskozeniX>(spojeni, FKompozitor->Koren(), FPlocha, prijemce);
+  } else {
+    FJenPrekresleni = std::make_unique<TJenPrekresleni>();
   }
   VyberCestu();
-  // Throws then keep to the compositor's frames.
-  if (FPrezentace)
-    FPrezentace->Snimky([this](const TMrizka& snimek) {
-      if (snimek.Perioda > 0) FCasovac->Snimky(snimek);
-    });
 }
 
 TZobrazovani::~TZobrazovani() {
   FCasovac->SetEnabled(false);
 }
 
-void TZobrazovani::Pripoj(std::function<void()> tik, std::function<void(std::uint32_t)> zobrazeno) {
-  QObject::connect(FCasovac.get(), &TCasovac::OnTimer, FCasovac.get(), std::move(tik));
-  FZobrazeno = std::move(zobrazeno);
+void TZobrazovani::Pripoj(TUdalosti& udalosti) {
+  FUdalosti = &udalosti;
 }
 
 void TZobrazovani::VyberCestu() {
   if (FKompozitor) FKompozitor->Popis(FProstredi);
   const TCesta cesta = zorvan::VyberCestu(FProstredi);
   if (FZaznam && (cesta != FCesta || !FCestaZnama))
-    std::fprintf(stderr, "zorvan: onset route %s\n", NazevCesty(cesta));
+    std::fprintf(stderr, "zorvan: onset route %s\n", PopisCesty(cesta).Nazev);
   FCesta = cesta;
   FCestaZnama = true;
+  if (cesta == TCesta::Vykresleni && FSnimkyX)
+    FPouzivana = FSnimkyX.get();
+  else if (cesta == TCesta::Pixely && FPoskozeniX)
+    FPouzivana = FPoskozeniX.get();
+  else if (FPrezentace)
+    FPouzivana = FPrezentace.get();
+  else if (FObehX)
+    FPouzivana = FObehX.get();  // also where a compositor paints and tells nothing
+  else
+    FPouzivana = FJenPrekresleni.get();
 }
 
-void TZobrazovani::Zacatek(TCesta odkud, std::int64_t ns) {
-  if (odkud != FCesta) return;
+void TZobrazovani::Zobrazeno(const TCestaZacatku& cesta, std::int64_t ns) {
+  if (!Pouzivana(cesta)) return;
   const std::uint32_t tik = TikyZNs(ns);
   if (FZaznam)
-    std::fprintf(stderr, "zorvan: onset %u %s %+d ms\n", FHod, NazevCesty(odkud),
+    std::fprintf(stderr, "zorvan: onset %u %s %+d ms\n", FHod, PopisCesty(FCesta).Nazev,
                  static_cast<int>(static_cast<std::int32_t>(tik - FTikPrekresleni)));
-  if (FZobrazeno) FZobrazeno(tik);
+  if (FUdalosti) FUdalosti->Zobrazeno(tik);
 }
 
 void TZobrazovani::Vykresli() {
-  // Paint now rather than when the event loop next runs, and make sure the display server
-  // holds the pixels, so that the onset time taken next is when the faces became visible. A
+  // Paint now rather than when the event loop next runs, and send it to the display server
+  // the route's way, so that the onset time taken next is when the faces became visible. A
   // compositor shows them at its next frame and, where it can, tells when: that time then
   // stands for the onset.
-  if (FPrezentace) FPrezentace->Pozadej(FPlocha.window()->windowHandle());
-  const bool snimky = FCesta == TCesta::Vykresleni;
-  const bool pixely = FCesta == TCesta::Pixely && FPoskozeniX;
+  TCestaZacatku& cesta = *FPouzivana;
   const QRect oblast = FOblast();
-  if (snimky) FSnimkyX->Pred();
-  if (pixely) FPoskozeniX->Pred(oblast);
+  cesta.Pred(oblast);
   FPlocha.repaint(oblast);
-  if (FPrezentace) FPrezentace->Odesli();
-  if (snimky) {
-    // The compositor's answer is the onset: the server need not be waited for.
-    FSnimkyX->Po();
-    // Frames it leaves unanswered, or answers with an older one, leave the route.
-    if (FSnimkyX->Synchronizace().Nezodpovezeno() >= 3) {
-      FProstredi.VykresleniMlci = true;
-      VyberCestu();
-    }
-  } else if (FSpojeniX) {
-    std::free(xcb_get_input_focus_reply(FSpojeniX, xcb_get_input_focus(FSpojeniX), nullptr));
-  }
-  if (pixely) {
-    // Watched for a few frames from now: the composited screen shows the throw, or the tick
-    // after the round trip stands.
-    FPoskozeniX->Po();
-    if (FPoskozeniX->Nenalezeno() >= 3) {
-      FProstredi.PixelyMlci = true;
-      VyberCestu();
-    }
+  cesta.Po();
+  if (cesta.Mlci()) {
+    FProstredi.Umlkla(FCesta);
+    VyberCestu();
   }
   if (FZaznam) {
     FTikPrekresleni = TSystemoveHodiny{}.GetTickCount();
-    std::fprintf(stderr, "zorvan: throw %u %s\n", ++FHod, NazevCesty(FCesta));
+    std::fprintf(stderr, "zorvan: throw %u %s\n", ++FHod, PopisCesty(FCesta).Nazev);
   }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The onset path: a throw's faces painted and on their way to the screen, the time they were
-// shown, and the timer that throws the next ones.
+// The onset path: a throw's faces painted and on their way to the screen, the route by which the
+// time they were shown is learnt, and the timer that throws the next ones.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +9,22 @@
 
 #include <QRect>
 
-#include "Kompozice.h"
+#include "Cesty.h"
 #include "Mereni.h"
+#include "Zacatky.h"
 
 class QWidget;
-struct xcb_connection_t;
 
 namespace zorvan {
 
 class TCasovac;
 class TKompozitorX;
+class TObehX;
 class TPoskozeniX;
 class TPrezentace;
 class TSnimkyX;
 
-class TZobrazovani final : public TSluzby {
+class TZobrazovani final : public TSluzby, private TPrijemceZacatku {
  public:
   // `plocha` shows the dice within `oblast()`, read at every repaint.
   TZobrazovani(QWidget& plocha, std::function<QRect()> oblast);
@@ -31,37 +32,40 @@ class TZobrazovani final : public TSluzby {
   TZobrazovani(const TZobrazovani&) = delete;
   TZobrazovani& operator=(const TZobrazovani&) = delete;
 
-  // `tik` at every tick of the timer; `zobrazeno` with the compositor's word on when the
-  // latest repaint reached the screen, on the tick clock. Neither may throw.
-  void Pripoj(std::function<void()> tik, std::function<void(std::uint32_t)> zobrazeno);
+  // Whom the timer's ticks and the onsets go to. Its calls may not throw.
+  void Pripoj(TUdalosti& udalosti);
 
   const TCasovac& Casovac() const { return *FCasovac; }
   // The route by which the onsets are known now.
   TCesta Cesta() const { return FCesta; }
 
+  // Before the repaint, the repaint, after it.
   void Vykresli() override;
   void Casovac(bool zapnuty) override;
   void IntervalCasovace(std::uint32_t ms) override;
 
  private:
+  void Zobrazeno(const TCestaZacatku& cesta, std::int64_t ns) override;
+  bool Pouzivana(const TCestaZacatku& cesta) const override { return &cesta == FPouzivana; }
+  void VyberCestu();
+
   QWidget& FPlocha;
   std::function<QRect()> FOblast;
-  std::function<void(std::uint32_t)> FZobrazeno;
+  TUdalosti* FUdalosti = nullptr;
   std::unique_ptr<TCasovac> FCasovac;
-  xcb_connection_t* FSpojeniX = nullptr;
-  std::unique_ptr<TPrezentace> FPrezentace;   // on Wayland only
-  std::unique_ptr<TKompozitorX> FKompozitor;  // on X11 only
-  std::unique_ptr<TSnimkyX> FSnimkyX;         // where the X server has SYNC
-  std::unique_ptr<TPoskozeniX> FPoskozeniX;   // where it has DAMAGE and shows its root
+  std::unique_ptr<TPrezentace> FPrezentace;        // on Wayland only
+  std::unique_ptr<TKompozitorX> FKompozitor;       // on X11 only
+  std::unique_ptr<TObehX> FObehX;                  // on X11 only
+  std::unique_ptr<TSnimkyX> FSnimkyX;              // where the X server has SYNC
+  std::unique_ptr<TPoskozeniX> FPoskozeniX;        // where it has DAMAGE and shows its root
+  std::unique_ptr<TCestaZacatku> FJenPrekresleni;  // on no display server (offscreen)
   TProstredi FProstredi;
   TCesta FCesta = TCesta::Obeh;
+  TCestaZacatku* FPouzivana = nullptr;
   bool FCestaZnama = false;
   bool FZaznam = false;  // ZORVAN_ZACATKY: every onset and its route on stderr
   std::uint32_t FTikPrekresleni = 0;
   unsigned FHod = 0;
-
-  void VyberCestu();
-  void Zacatek(TCesta odkud, std::int64_t ns);
 };
 
 }  // namespace zorvan

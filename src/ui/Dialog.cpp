@@ -26,6 +26,21 @@ Qt::WindowFlags Okraj(TDialog::TDruh druh) {
 
 }  // namespace
 
+bool TTlacitka::Stisk(QWidget& ovladac, const QKeyEvent& klavesa, bool opakovani) {
+  const int kod = klavesa.key();
+  // A button clicks on the release of Space and ignores the repeats Qt marks; a repeat left
+  // unmarked would press it again, and its next release click it again.
+  if (kod == Qt::Key_Space && opakovani && qobject_cast<QAbstractButton*>(&ovladac)) return true;
+  if ((kod == Qt::Key_Return || kod == Qt::Key_Enter) &&
+      (klavesa.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (auto* tlacitko = qobject_cast<QPushButton*>(&ovladac); tlacitko && tlacitko->isEnabled()) {
+      if (!opakovani) tlacitko->click();
+      return true;
+    }
+  }
+  return false;
+}
+
 TDialog::TDialog(QWidget* Owner, TDruh druh) : QDialog(Owner, Okraj(druh)), FDruh(druh) {
   Modalni(*this);
 }
@@ -43,7 +58,7 @@ void TDialog::Dokonci() {
 
 void TDialog::keyPressEvent(QKeyEvent* e) {
   // QDialog would reject(). Enter needs nothing here: with no default button QDialog ignores it,
-  // and the application's key filter clicks a focused button before the dialog sees the key.
+  // and TTlacitka clicks a focused button before the dialog sees the key.
   if (e->key() == Qt::Key_Escape) {
     e->accept();
     return;

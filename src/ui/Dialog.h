@@ -1,18 +1,28 @@
 // SPDX-License-Identifier: MIT
 // What Zorvan's dialogs share against Qt's dialog defaults: no default or cancel button, so Esc
-// does nothing and Enter in an edit box does nothing (Enter on a focused button is TKlavesnice's);
-// the frame and the place on screen of each kind of dialog. The focus starts on the first control
-// in the tab order, which is what Qt does on activation when no widget has been given it.
+// does nothing and Enter in an edit box does nothing, where Enter on a focused button clicks it
+// (TTlacitka); the frame and the place on screen of each kind of dialog. The focus starts on the
+// first control in the tab order, which is what Qt does on activation when no widget has been given
+// it.
 #pragma once
 
 #include <QDialog>
 #include <QPushButton>
+
+#include "Klavesnice.h"
 
 class QKeyEvent;
 class QLineEdit;
 class QShowEvent;
 
 namespace zorvan {
+
+// The push buttons of every window, as on the original desktop: Enter clicks the focused one,
+// as Space does, once while held; a held Space never presses it again.
+class TTlacitka final : public TObsluhaStisku {
+ public:
+  bool Stisk(QWidget& ovladac, const QKeyEvent& klavesa, bool opakovani) override;
+};
 
 class TDialog : public QDialog {
   Q_OBJECT

@@ -146,6 +146,14 @@ class TPozorovatel {
   std::vector<std::unique_ptr<TZadost>> FZadosti;
 };
 
+// The onsets the desktop tells a measurement.
+struct TSlyseno final : TUdalosti {
+  QList<std::uint32_t> Casy;
+  void Tik() override {}
+  void Zobrazeno(std::uint32_t cas) override { Casy.append(cas); }
+  void FormKeyPress(char16_t, TRazitko) override {}
+};
+
 }  // namespace
 
 class TestWaylandPrezentace : public QObject {
@@ -179,8 +187,8 @@ class TestWaylandPrezentace : public QObject {
     if (!pozorovatel.Pripraven()) QSKIP("no wp_presentation on CLOCK_MONOTONIC");
     TZobrazovani zobrazovani(plocha, [&] { return plocha.rect(); });
     QCOMPARE(zobrazovani.Cesta(), TCesta::Prezentace);
-    QList<std::uint32_t> slyseno;
-    zobrazovani.Pripoj([] {}, [&](std::uint32_t cas) { slyseno.append(cas); });
+    TSlyseno slyseno;
+    zobrazovani.Pripoj(slyseno);
     auto* povrch = static_cast<wl_surface*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface",
                                                                             plocha.windowHandle()));
@@ -209,8 +217,8 @@ class TestWaylandPrezentace : public QObject {
           QVERIFY2(pozorovatel.Cekej(5000), "the compositor's answers to every throw");
           // Qt's answers to the same frames came before the reply to this round trip.
           QVERIFY2(wl_display_roundtrip(displej) >= 0, "a round trip to the compositor");
-          const QList<std::uint32_t> nove = slyseno.mid(overeno);
-          overeno = slyseno.size();
+          const QList<std::uint32_t> nove = slyseno.Casy.mid(overeno);
+          overeno = slyseno.Casy.size();
           QList<std::uint32_t> ocekavano;
           const auto& naObrazovce = pozorovatel.Odpoved(hody - 1);
           if (naObrazovce.Cas && !sdeleno[hody - 1]) ocekavano.append(*naObrazovce.Cas);

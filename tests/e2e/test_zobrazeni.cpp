@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "Dialog.h"
 #include "Dvojnici.h"
 #include "Hrplocha.h"
 #include "Klavesnice.h"
@@ -132,7 +133,8 @@ class TUkazane {
   }
   TSkript Gen;
   TRucniHodiny Hodiny;
-  TKlavesnice Klavesnice;
+  TTlacitka Tlacitka;
+  TKlavesnice Klavesnice{Tlacitka};
   TSestava Sestava;
   TPlocha& Okno;
   TMalovani Malovani;

@@ -8,7 +8,6 @@
 #include "Bitmapa.h"
 #include "Nahoda.h"
 #include "Razitka.h"
-#include "Snimky.h"
 #include "Text.h"
 #include "Tiky.h"
 
@@ -112,51 +111,6 @@ class TestPlatform : public QObject {
                                       std::uint32_t(udalosti[i + 2]));
       QCOMPARE(cas ? qint64(*cas) : -1, udalosti[i + 3]);
     }
-  }
-
-  // A throw due at `cil` goes on the frame nearest it; its repaint comes half a period before
-  // that frame, not before `ted`. Frames at 1000 + k * 16667 (µs here, for reading).
-  void snimky_data() {
-    QTest::addColumn<qint64>("cil");
-    QTest::addColumn<qint64>("ted");
-    QTest::addColumn<qint64>("snimek");
-    QTest::addColumn<qint64>("prekresleni");
-    QTest::newRow("on a frame") << 34334ll << 0ll << 34334ll << 26001ll;
-    QTest::newRow("nearer the earlier") << 42000ll << 0ll << 34334ll << 26001ll;
-    QTest::newRow("nearer the later") << 43000ll << 0ll << 51001ll << 42668ll;
-    QTest::newRow("just before halfway") << 9333ll << 0ll << 1000ll << 0ll;
-    QTest::newRow("just past halfway") << 9334ll << 0ll << 17667ll << 9334ll;
-    QTest::newRow("before the known frame") << -20000ll << -30000ll << -15667ll << -24000ll;
-    QTest::newRow("750 ms on, 45 frames") << 751000ll << 0ll << 751015ll << 742682ll;
-    QTest::newRow("repaint time past: now") << 34334ll << 30000ll << 34334ll << 30000ll;
-  }
-  void snimky() {
-    QFETCH(qint64, cil);
-    QFETCH(qint64, ted);
-    const TMrizka m{1000, 16667};
-    QTEST(qint64(NejblizsiSnimek(cil, m)), "snimek");
-    QTEST(qint64(CasPrekresleni(cil, ted, m)), "prekresleni");
-  }
-
-  // Frames keep to a clock only where two of them lie whole periods apart (within 0.25 ms).
-  void naMrizce_data() {
-    QTest::addColumn<qint64>("predchozi");
-    QTest::addColumn<qint64>("snimek");
-    QTest::addColumn<qint64>("perioda");
-    QTest::addColumn<bool>("naMrizce");
-    const qint64 r = 16666667;
-    QTest::newRow("45 frames") << 0ll << 45 * r << r << true;
-    QTest::newRow("45 frames, 0.2 ms late") << 0ll << 45 * r + 200000 << r << true;
-    QTest::newRow("45 frames, 0.3 ms early") << 0ll << 45 * r - 300000 << r << false;
-    QTest::newRow("44.5 frames, as mutter headless") << 0ll << 44 * r + r / 2 << r << false;
-    QTest::newRow("the same frame") << 5 * r << 5 * r << r << false;
-    QTest::newRow("no period") << 0ll << 45 * r << 0ll << false;
-  }
-  void naMrizce() {
-    QFETCH(qint64, predchozi);
-    QFETCH(qint64, snimek);
-    QFETCH(qint64, perioda);
-    QTEST(NaMrizce(predchozi, TMrizka{snimek, perioda}), "naMrizce");
   }
 
   // The published first outputs of xoshiro256** from the state {1, 2, 3, 4}, top 31 bits.

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "Dialog.h"
 #include "Dvojnici.h"
 #include "Infofrm.h"
 #include "Klavesnice.h"
@@ -471,7 +472,8 @@ class TestDialogy : public QObject {
   }
 
  private:
-  TKlavesnice FKlavesnice;
+  TTlacitka Tlacitka;
+  TKlavesnice FKlavesnice{Tlacitka};
 };
 
 QTEST_MAIN(TestDialogy)

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "Casovac.h"
+#include "Dialog.h"
 #include "Dvojnici.h"
 #include "Geometrie.h"
 #include "Hrplocha.h"
@@ -57,7 +58,8 @@ QString Text(QWidget& okno, const char* jmeno) {
 struct TPlochaTest {
   TSkript Gen;
   TRucniHodiny Hodiny;
-  TKlavesnice Klavesnice;
+  TTlacitka Tlacitka;
+  TKlavesnice Klavesnice{Tlacitka};
   std::unique_ptr<TSestava> S;
   TPlocha* W = nullptr;
   explicit TPlochaTest(std::initializer_list<std::int32_t> tahy = {0, 1, 2, 5}) {

@@ -3,6 +3,7 @@
 
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <wayland-client.h>
@@ -16,14 +17,14 @@
 
 namespace zorvan {
 
-std::unique_ptr<TPrezentace> TPrezentace::Vytvor(TZobrazeno zobrazeno) {
+std::unique_ptr<TPrezentace> TPrezentace::Vytvor(QWidget& plocha, TPrijemceZacatku& prijemce) {
   wl_display* displej = DisplejWaylandu();
   if (!displej) return nullptr;
-  return std::unique_ptr<TPrezentace>(new TPrezentace(displej, std::move(zobrazeno)));
+  return std::unique_ptr<TPrezentace>(new TPrezentace(displej, plocha, prijemce));
 }
 
-TPrezentace::TPrezentace(wl_display* displej, TZobrazeno zobrazeno)
-    : FDisplej(displej), FZobrazeno(std::move(zobrazeno)) {
+TPrezentace::TPrezentace(wl_display* displej, QWidget& plocha, TPrijemceZacatku& prijemce)
+    : FDisplej(displej), FPlocha(plocha), FPrijemce(prijemce) {
   // wp_presentation's feedback is dispatched with Qt's own events.
   static const wl_registry_listener naslouchac = {&TPrezentace::Globalni,
                                                   [](void*, wl_registry*, std::uint32_t) {}};
@@ -53,7 +54,8 @@ void TPrezentace::Hodiny(void* data, wp_presentation*, std::uint32_t hodiny) {
   static_cast<TPrezentace*>(data)->FHodiny = static_cast<clockid_t>(hodiny);
 }
 
-void TPrezentace::Pozadej(QWindow* okno) {
+void TPrezentace::Pred(const QRect&) {
+  QWindow* okno = FPlocha.window()->windowHandle();
   if (!FPrezentace || !okno) return;
   // The surface is made anew when the window is hidden and shown again: ask every time.
   auto* povrch =
@@ -69,7 +71,7 @@ void TPrezentace::Pozadej(QWindow* okno) {
   FZadosti.push_back(std::move(zadost));
 }
 
-void TPrezentace::Odesli() {
+void TPrezentace::Po() {
   wl_display_flush(FDisplej);
 }
 
@@ -103,7 +105,7 @@ void TPrezentace::Odpovezeno(TZadost* zadost, const TMrizka* snimek) {
                               [zadost](const auto& z) { return z.get() == zadost; }));
   if (!snimek) return;
   if (FSnimky) FSnimky(*snimek);
-  if (posledni && FZobrazeno) FZobrazeno(*snimek);
+  if (posledni) FPrijemce.Zobrazeno(*this, snimek->Snimek);
 }
 
 }  // namespace zorvan

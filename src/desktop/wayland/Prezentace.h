@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "Snimky.h"
+#include "Zacatky.h"
 
-class QWindow;
+class QWidget;
 struct wl_display;
 struct wl_registry;
 struct wp_presentation;
@@ -19,25 +20,28 @@ struct wp_presentation_feedback;
 
 namespace zorvan {
 
-class TPrezentace {
+// Without wp_presentation, only the flush: the tick after it stands.
+class TPrezentace final : public TCestaZacatku {
  public:
   // A frame as the compositor presented it, on CLOCK_MONOTONIC; a period of 0 when the
   // compositor does not know it.
-  using TZobrazeno = std::function<void(const TMrizka& snimek)>;
+  using TSnimek = std::function<void(const TMrizka& snimek)>;
 
-  // None where Qt does not run on Wayland. `zobrazeno` hears of the latest request only.
-  static std::unique_ptr<TPrezentace> Vytvor(TZobrazeno zobrazeno);
-  ~TPrezentace();
+  // None where Qt does not run on Wayland. `plocha` paints the dice; `prijemce` hears of the
+  // latest request's presentation only.
+  static std::unique_ptr<TPrezentace> Vytvor(QWidget& plocha, TPrijemceZacatku& prijemce);
+  ~TPrezentace() override;
   TPrezentace(const TPrezentace&) = delete;
   TPrezentace& operator=(const TPrezentace&) = delete;
 
-  // Asks to be told when the next commit of `okno`'s surface is presented. A request made
+  bool Hlasi() const { return FPrezentace != nullptr; }
+  // Asks to be told when the next commit of the window's surface is presented. A request made
   // before the earlier one was answered replaces it.
-  void Pozadej(QWindow* okno);
+  void Pred(const QRect& oblast) override;
   // Sends what Qt queued (a repaint's commit) at once, not when the event loop next goes idle.
-  void Odesli();
+  void Po() override;
   // Told of every frame presented for a request, the latest or not.
-  void Snimky(TZobrazeno snimky) { FSnimky = std::move(snimky); }
+  void Snimky(TSnimek snimky) { FSnimky = std::move(snimky); }
 
  private:
   struct TZadost {
@@ -45,7 +49,7 @@ class TPrezentace {
     wp_presentation_feedback* Odpoved;
     std::uint64_t Cislo;
   };
-  TPrezentace(wl_display* displej, TZobrazeno zobrazeno);
+  TPrezentace(wl_display* displej, QWidget& plocha, TPrijemceZacatku& prijemce);
   void Odpovezeno(TZadost* zadost, const TMrizka* snimek);
 
   static void Globalni(void* data, wl_registry* registr, std::uint32_t jmeno, const char* rozhrani,
@@ -57,12 +61,13 @@ class TPrezentace {
   static void Zahozeno(void* data, wp_presentation_feedback* odpoved);
 
   wl_display* FDisplej;
+  QWidget& FPlocha;
+  TPrijemceZacatku& FPrijemce;
   wp_presentation* FPrezentace = nullptr;
   clockid_t FHodiny = CLOCK_MONOTONIC;
-  TZobrazeno FZobrazeno;
   std::vector<std::unique_ptr<TZadost>> FZadosti;  // sent, not yet answered
   std::uint64_t FCislo = 0;
-  TZobrazeno FSnimky;
+  TSnimek FSnimky;
 };
 
 }  // namespace zorvan

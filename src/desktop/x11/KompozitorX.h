@@ -9,7 +9,7 @@
 
 #include <xcb/xcb.h>
 
-#include "Kompozice.h"
+#include "Cesty.h"
 
 namespace zorvan {
 

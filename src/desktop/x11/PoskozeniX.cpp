@@ -21,8 +21,8 @@ constexpr int kLhutaMs = 40;
 }  // namespace
 
 TPoskozeniX::TPoskozeniX(xcb_connection_t* spojeni, xcb_window_t koren, QWidget& plocha,
-                         std::function<void(std::uint32_t)> zobrazeno)
-    : FSpojeni(spojeni), FKoren(koren), FPlocha(plocha), FZobrazeno(std::move(zobrazeno)) {
+                         TPrijemceZacatku& prijemce)
+    : FSpojeni(spojeni), FKoren(koren), FPlocha(plocha), FPrijemce(prijemce) {
   if (const auto* d = xcb_get_extension_data(FSpojeni, &xcb_damage_id); d && d->present) {
     std::free(xcb_damage_query_version_reply(
         FSpojeni, xcb_damage_query_version(FSpojeni, XCB_DAMAGE_MAJOR_VERSION, 1), nullptr));
@@ -57,6 +57,7 @@ void TPoskozeniX::Pred(const QRect& oblast) {
 }
 
 void TPoskozeniX::Po() {
+  ObehX(FSpojeni);
   if (!FUdalost) return;
   // The first pixel the throw changed: the screen shows the throw once it shows that.
   const QImage potom = Obraz(FOblast);
@@ -113,10 +114,11 @@ bool TPoskozeniX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr
     const auto* p = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(obraz.get()));
     if ((*p & 0xffffff) == FBarva) {
       Konec(true);
-      // The server stamped the compositor's paint in ms on its clock, where that is the tick
-      // clock (a second at most before the tick now); else the tick now.
-      const std::uint32_t ted = TSystemoveHodiny{}.GetTickCount();
-      FZobrazeno(ted - d->timestamp < 1000 ? d->timestamp : ted);
+      // The server stamped the compositor's paint in ms on its clock, where that is
+      // CLOCK_MONOTONIC (a second at most before now); else now.
+      const std::int64_t ted = MonotonniNs();
+      const std::uint32_t stari = TikyZNs(ted) - d->timestamp;
+      FPrijemce.Zobrazeno(*this, stari < 1000 ? (ted / 1000000 - stari) * 1000000 : ted);
       return true;
     }
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include <QAbstractNativeEventFilter>
 #include <QImage>
@@ -17,25 +16,27 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include "Zacatky.h"
+
 class QWidget;
 
 namespace zorvan {
 
-class TPoskozeniX final : public QObject, public QAbstractNativeEventFilter {
+class TPoskozeniX final : public QObject, public QAbstractNativeEventFilter, public TCestaZacatku {
  public:
-  // `plocha` paints the dice inside `oblast` (its coordinates); `zobrazeno` with the onset on the
-  // tick clock (the X server's ms, CLOCK_MONOTONIC); it may not throw.
+  // `plocha` paints the dice; `prijemce` hears of the onset, to the X server's ms.
   TPoskozeniX(xcb_connection_t* spojeni, xcb_window_t koren, QWidget& plocha,
-              std::function<void(std::uint32_t)> zobrazeno);
+              TPrijemceZacatku& prijemce);
   ~TPoskozeniX() override;
   TPoskozeniX(const TPoskozeniX&) = delete;
   TPoskozeniX& operator=(const TPoskozeniX&) = delete;
 
-  // Around a throw's repaint of `oblast`.
-  void Pred(const QRect& oblast);
-  void Po();
+  void Pred(const QRect& oblast) override;
+  // Watches for a few frames from now: the composited screen shows the throw, or the tick after
+  // the round trip stands.
+  void Po() override;
   // Throws in a row whose changed die the screen did not show in time.
-  int Nenalezeno() const { return FNenalezeno; }
+  bool Mlci() const override { return FNenalezeno >= 3; }
 
   bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
 
@@ -46,7 +47,7 @@ class TPoskozeniX final : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* FSpojeni;
   xcb_window_t FKoren;
   QWidget& FPlocha;
-  std::function<void(std::uint32_t)> FZobrazeno;
+  TPrijemceZacatku& FPrijemce;
   std::uint8_t FUdalost = 0;
   xcb_damage_damage_t FPoskozeni = 0;  // while an onset is awaited
   QRect FOblast;

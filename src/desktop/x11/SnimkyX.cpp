@@ -33,12 +33,8 @@ constexpr int kUkazuNejvic = 100;
 }  // namespace
 
 TSnimkyX::TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
-                   std::function<void(std::int64_t)> zobrazeno, std::function<bool()> odpovida)
-    : FSpojeni(spojeni),
-      FOkno(okno),
-      FXwayland(xwayland),
-      FZobrazeno(std::move(zobrazeno)),
-      FOdpovida(std::move(odpovida)) {
+                   TPrijemceZacatku& prijemce)
+    : FSpojeni(spojeni), FOkno(okno), FXwayland(xwayland), FPrijemce(prijemce) {
   FProtokoly = AtomX(FSpojeni, "WM_PROTOCOLS");
   FPozadavek = AtomX(FSpojeni, "_NET_WM_SYNC_REQUEST");
   FVykresleno = AtomX(FSpojeni, "_NET_WM_FRAME_DRAWN");
@@ -108,7 +104,7 @@ void TSnimkyX::Nastav(std::int64_t hodnota) {
                                         static_cast<std::uint32_t>(u & 0xffffffffu)});
 }
 
-void TSnimkyX::Pred() {
+void TSnimkyX::Pred(const QRect&) {
   Nastav();
   if (!FCitac) return;
   const std::int64_t licha = FSync.Zacni(MonotonniNs());
@@ -128,7 +124,7 @@ void TSnimkyX::Po() {
   std::int64_t cekani = 0;
   if (FXwayland) {
     const std::int64_t t = MonotonniNs();
-    std::free(xcb_get_input_focus_reply(FSpojeni, xcb_get_input_focus(FSpojeni), nullptr));
+    ObehX(FSpojeni);
     cekani = MonotonniNs() - t;
   }
   Nastav(FSync.Dokonci(MonotonniNs() - cekani));
@@ -147,7 +143,7 @@ bool TSnimkyX::eventFilter(QObject*, QEvent* udalost) {
   switch (udalost->type()) {
     case QEvent::Show:
       Nastav();
-      if (FCitac && !FUkazano && FOdpovida()) {
+      if (FCitac && !FUkazano && FPrijemce.Pouzivana(*this)) {
         FUkazu = 0;
         FUkaz.start();
       }
@@ -198,12 +194,12 @@ bool TSnimkyX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr*) 
     FUkazano = true;
     FUkaz.stop();
     if (const auto cas = FSync.Vykresleno(Slozene(d[0], d[1]), Slozene(d[2], d[3])))
-      FZobrazeno(*cas);
+      FPrijemce.Zobrazeno(*this, *cas);
     return true;
   }
   if (z->type == FCasovani) {
-    if (const auto cas = FSync.Casovani(Slozene(d[0], d[1]), static_cast<std::int32_t>(d[2]), d[3]))
-      FZobrazeno(*cas);
+    if (const auto cas = FSync.Casovani(Slozene(d[0], d[1]), static_cast<std::int32_t>(d[2])))
+      FPrijemce.Zobrazeno(*this, *cas);
     return true;
   }
   return false;

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
@@ -17,29 +16,27 @@
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
 
-#include "Kompozice.h"
+#include "Synchronizace.h"
+#include "Zacatky.h"
 
 class QWidget;
 
 namespace zorvan {
 
-class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
+class TSnimkyX final : public QObject, public QAbstractNativeEventFilter, public TCestaZacatku {
  public:
-  // `okno`: the main window, before or after it is shown. `zobrazeno` with each throw's onset,
-  // ns on CLOCK_MONOTONIC, once or twice (drawn, then presented); it may not throw.
-  // `xwayland`: the X server is Xwayland, whose compositor shows a window's commits on its own.
-  // `odpovida`: whether the compositor now answers frames.
-  TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland,
-           std::function<void(std::int64_t)> zobrazeno, std::function<bool()> odpovida);
+  // `okno`: the main window, before or after it is shown. `prijemce` hears of each throw's
+  // onset once or twice (drawn, then presented). `xwayland`: the X server is Xwayland, whose
+  // compositor shows a window's commits on its own.
+  TSnimkyX(xcb_connection_t* spojeni, QWidget& okno, bool xwayland, TPrijemceZacatku& prijemce);
   ~TSnimkyX() override;
   TSnimkyX(const TSnimkyX&) = delete;
   TSnimkyX& operator=(const TSnimkyX&) = delete;
 
-  // Around a throw's repaint.
-  void Pred();
-  void Po();
-
-  const TSynchronizace& Synchronizace() const { return FSync; }
+  void Pred(const QRect& oblast) override;
+  void Po() override;
+  // Frames it leaves unanswered, or answers with an older one.
+  bool Mlci() const override { return FSync.Nezodpovezeno() >= 3; }
 
   bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -52,14 +49,13 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* FSpojeni;
   QWidget& FOkno;
   bool FXwayland;
-  std::function<void(std::int64_t)> FZobrazeno;
+  TPrijemceZacatku& FPrijemce;
   xcb_window_t FIdOkna = 0;
   xcb_sync_counter_t FCitac = 0;
   bool FZakladni = false;  // a basic sync request waits for its ConfigureNotify
   TSynchronizace FSync;
   QTimer FPojistka;  // answers a request that no repaint follows
-  std::function<bool()> FOdpovida;
-  QTimer FUkaz;  // repaints the window until the compositor has shown it
+  QTimer FUkaz;      // repaints the window until the compositor has shown it
   int FUkazu = 0;
   bool FUkazano = false;  // the compositor answered a frame of this window
   xcb_atom_t FProtokoly, FPozadavek, FVykresleno, FCasovani;

@@ -27,6 +27,10 @@ xcb_atom_t AtomX(xcb_connection_t* c, const char* jmeno, bool jenExistujici) {
   return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+void ObehX(xcb_connection_t* c) {
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 int ObrazovkaX() {
   QPlatformNativeInterface* nativni = QGuiApplication::platformNativeInterface();
   return nativni ? static_cast<int>(reinterpret_cast<qintptr>(

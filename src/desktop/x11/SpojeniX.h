@@ -22,6 +22,9 @@ xcb_connection_t* SpojeniX();
 // None where the server has no such atom and `jenExistujici` forbids making it.
 xcb_atom_t AtomX(xcb_connection_t* c, const char* jmeno, bool jenExistujici = false);
 
+// One round trip: the server has carried out every request sent before it.
+void ObehX(xcb_connection_t* c);
+
 // The X screen Qt opened Zorvan's windows on, and its root window on connection `c` to the
 // same server (a root's id is the same on every connection).
 int ObrazovkaX();

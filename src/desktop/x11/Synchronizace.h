@@ -1,43 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Where a compositor paints the screen: which clock reading stands for the time a throw was
-// shown, and the X11 frame synchronisation that tells it.
+// The X11 frame synchronisation that tells a compositor's frames: the counter's values and the
+// compositor's answers brought onto a throw's onset. No X11 of its own, so that it is tested
+// without a server.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace zorvan {
-
-// How a throw's onset is known.
-enum class TCesta {
-  Obeh,        // one round trip after the repaint: the X server's pixels are the screen
-  Prezentace,  // the Wayland compositor's presentation feedback
-  Vykresleni,  // the X11 compositor's answer for the frame (_NET_WM_FRAME_DRAWN)
-  Pixely,      // damage on the root, then one pixel of a changed die read from the screen
-  Odhad,       // a compositor paints later and tells nothing: the tick after the repaint
-};
-
-// What the desktop offers, as far as the onset is concerned.
-struct TProstredi {
-  bool Wayland = false;           // Qt runs as a Wayland client
-  bool Prezentace = false;        // wp_presentation
-  bool Xwayland = false;          // the X server is Xwayland: a Wayland compositor paints it
-  bool Kompozitor = false;        // someone owns _NET_WM_CM_S<screen>
-  bool SnimkyVykresleni = false;  // _NET_WM_FRAME_DRAWN among _NET_SUPPORTED
-  bool Poskozeni = false;         // the DAMAGE extension
-  bool VykresleniMlci = false;    // the frame-drawn answers stopped coming or lied
-  bool PixelyMlci = false;        // the damage route found no onset
-};
-
-TCesta VyberCestu(const TProstredi& p);
-
-// A short name of the route, for `zorvan --casovani` and the bench.
-const char* NazevCesty(TCesta c);
-
-// How far the onsets may be from the screen's truth by `cesta`, in ms (0: about a
-// millisecond), given the refresh interval in µs (0: unknown, 60 Hz taken).
-int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us);
 
 // Two 32-bit halves of a 64-bit protocol value, as X11 client messages carry them.
 constexpr std::int64_t Slozene(std::uint32_t lo, std::uint32_t hi) {
@@ -71,13 +41,10 @@ class TSynchronizace {
   std::optional<std::int64_t> Vykresleno(std::int64_t hodnota, std::int64_t vykresleno_us);
   // _NET_WM_FRAME_TIMINGS for the frame with `hodnota`: the latest throw's onset once more,
   // now as presented, when the compositor knows the offset (0: unknown) from the drawn time.
-  std::optional<std::int64_t> Casovani(std::int64_t hodnota, std::int32_t posun_us,
-                                       std::uint32_t perioda_us);
+  std::optional<std::int64_t> Casovani(std::int64_t hodnota, std::int32_t posun_us);
 
   // Throws in a row the compositor has not answered truthfully, the latest not counted.
   int Nezodpovezeno() const { return FNezodpovezeno; }
-  // The refresh interval the compositor gave, µs; 0 while unknown.
-  std::uint32_t Perioda() const { return FPerioda; }
 
  private:
   std::int64_t FHodnota = 0;
@@ -89,7 +56,6 @@ class TSynchronizace {
   bool FZodpovezeno = true;
   int FNezodpovezeno = 0;
   std::optional<std::int64_t> FPozadavek;
-  std::uint32_t FPerioda = 0;
 };
 
 }  // namespace zorvan

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Where a compositor paints: the onset route each desktop gets, and the frame synchronisation's
-// counter and answers brought onto the onset.
+// Where a compositor paints: the onset route each desktop gets, the compositor's frame grid, and
+// the frame synchronisation's counter and answers brought onto the onset.
 #include <QtTest>
 
-#include "Kompozice.h"
+#include "Cesty.h"
+#include "Snimky.h"
+#include "x11/Synchronizace.h"
 
 using namespace zorvan;
 
@@ -24,7 +26,7 @@ TProstredi X11(bool kompozitor, bool vykresleni, bool poskozeni = true) {
 Q_DECLARE_METATYPE(TProstredi)
 Q_DECLARE_METATYPE(TCesta)
 
-class TestKompozice : public QObject {
+class TestZacatky : public QObject {
   Q_OBJECT
 
  private slots:
@@ -78,6 +80,51 @@ class TestKompozice : public QObject {
     QCOMPARE(MozneZpozdeni(TCesta::Odhad, perioda), ms);
   }
 
+  // A throw due at `cil` goes on the frame nearest it; its repaint comes half a period before
+  // that frame, not before `ted`. Frames at 1000 + k * 16667 (µs here, for reading).
+  void snimky_data() {
+    QTest::addColumn<qint64>("cil");
+    QTest::addColumn<qint64>("ted");
+    QTest::addColumn<qint64>("snimek");
+    QTest::addColumn<qint64>("prekresleni");
+    QTest::newRow("on a frame") << 34334ll << 0ll << 34334ll << 26001ll;
+    QTest::newRow("nearer the earlier") << 42000ll << 0ll << 34334ll << 26001ll;
+    QTest::newRow("nearer the later") << 43000ll << 0ll << 51001ll << 42668ll;
+    QTest::newRow("just before halfway") << 9333ll << 0ll << 1000ll << 0ll;
+    QTest::newRow("just past halfway") << 9334ll << 0ll << 17667ll << 9334ll;
+    QTest::newRow("before the known frame") << -20000ll << -30000ll << -15667ll << -24000ll;
+    QTest::newRow("750 ms on, 45 frames") << 751000ll << 0ll << 751015ll << 742682ll;
+    QTest::newRow("repaint time past: now") << 34334ll << 30000ll << 34334ll << 30000ll;
+  }
+  void snimky() {
+    QFETCH(qint64, cil);
+    QFETCH(qint64, ted);
+    const TMrizka m{1000, 16667};
+    QTEST(qint64(NejblizsiSnimek(cil, m)), "snimek");
+    QTEST(qint64(CasPrekresleni(cil, ted, m)), "prekresleni");
+  }
+
+  // Frames keep to a clock only where two of them lie whole periods apart (within 0.25 ms).
+  void naMrizce_data() {
+    QTest::addColumn<qint64>("predchozi");
+    QTest::addColumn<qint64>("snimek");
+    QTest::addColumn<qint64>("perioda");
+    QTest::addColumn<bool>("naMrizce");
+    const qint64 r = 16666667;
+    QTest::newRow("45 frames") << 0ll << 45 * r << r << true;
+    QTest::newRow("45 frames, 0.2 ms late") << 0ll << 45 * r + 200000 << r << true;
+    QTest::newRow("45 frames, 0.3 ms early") << 0ll << 45 * r - 300000 << r << false;
+    QTest::newRow("44.5 frames, as mutter headless") << 0ll << 44 * r + r / 2 << r << false;
+    QTest::newRow("the same frame") << 5 * r << 5 * r << r << false;
+    QTest::newRow("no period") << 0ll << 45 * r << 0ll << false;
+  }
+  void naMrizce() {
+    QFETCH(qint64, predchozi);
+    QFETCH(qint64, snimek);
+    QFETCH(qint64, perioda);
+    QTEST(NaMrizce(predchozi, TMrizka{snimek, perioda}), "naMrizce");
+  }
+
   // One throw at 5 s, answered for frame `snimek` (0: its own, -1: the one before) drawn
   // `vykresleno` µs after the repaint began, then timed with `posun` µs.
   void odpoved_data() {
@@ -123,9 +170,8 @@ class TestKompozice : public QObject {
     const qint64 hodnota = snimek == 0 ? tento : predchozi;
     const auto z = s.Vykresleno(hodnota, t0 / 1000 + vykresleno);
     QCOMPARE(z.value_or(-1), zacatek == -1 ? -1 : t0 + zacatek);
-    const auto p = s.Casovani(hodnota, posun, 16667);
+    const auto p = s.Casovani(hodnota, posun);
     QCOMPARE(p.value_or(-1), prezentovano == -1 ? -1 : t0 + prezentovano);
-    QCOMPARE(s.Perioda(), 16667u);
     QCOMPARE(s.Nezodpovezeno(), nezodpovezeno);
     // Any answer again changes nothing.
     QVERIFY(!s.Vykresleno(hodnota, t0 / 1000 + vykresleno));
@@ -198,5 +244,5 @@ class TestKompozice : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestKompozice)
-#include "test_kompozice.moc"
+QTEST_GUILESS_MAIN(TestZacatky)
+#include "test_zacatky.moc"

@@ -1,43 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Kompozice.h"
+#include "Synchronizace.h"
 
 #include <algorithm>
 
 namespace zorvan {
-
-TCesta VyberCestu(const TProstredi& p) {
-  if (p.Wayland) return p.Prezentace ? TCesta::Prezentace : TCesta::Odhad;
-  // Xwayland's windows reach the screen only through the Wayland compositor, whoever owns
-  // the selection; and rootless, its root shows nothing of what that compositor paints.
-  if (!p.Kompozitor && !p.Xwayland) return TCesta::Obeh;
-  if (p.SnimkyVykresleni && !p.VykresleniMlci) return TCesta::Vykresleni;
-  if (p.Poskozeni && !p.Xwayland && !p.PixelyMlci) return TCesta::Pixely;
-  return TCesta::Odhad;
-}
-
-const char* NazevCesty(TCesta c) {
-  switch (c) {
-    case TCesta::Obeh:
-      return "round-trip";
-    case TCesta::Prezentace:
-      return "wp_presentation";
-    case TCesta::Vykresleni:
-      return "frame-drawn";
-    case TCesta::Pixely:
-      return "damage";
-    case TCesta::Odhad:
-      return "none";
-  }
-  return "none";
-}
-
-int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
-  const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
-  if (cesta != TCesta::Odhad) return 0;
-  // A compositor that paints on its own clock shows a frame within two of its frames: one
-  // to notice the damage, one to paint.
-  return static_cast<int>((2 * snimek + 999) / 1000);
-}
 
 std::int64_t TSynchronizace::Zacni(std::int64_t ted) {
   if (!FZodpovezeno) ++FNezodpovezeno;
@@ -89,9 +55,7 @@ std::optional<std::int64_t> TSynchronizace::Vykresleno(std::int64_t hodnota,
   return cas;
 }
 
-std::optional<std::int64_t> TSynchronizace::Casovani(std::int64_t hodnota, std::int32_t posun_us,
-                                                     std::uint32_t perioda_us) {
-  if (perioda_us) FPerioda = perioda_us;
+std::optional<std::int64_t> TSynchronizace::Casovani(std::int64_t hodnota, std::int32_t posun_us) {
   if (hodnota != FCekana || FVykresleno == 0 || posun_us == 0) return std::nullopt;
   const std::int64_t cas = FVykresleno + std::int64_t{posun_us} * 1000;
   if (cas < FZacatek) return std::nullopt;

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "Cesty.h"
+
+namespace zorvan {
+
+void TProstredi::Umlkla(TCesta cesta) {
+  if (cesta == TCesta::Vykresleni) VykresleniMlci = true;
+  if (cesta == TCesta::Pixely) PixelyMlci = true;
+}
+
+TCesta VyberCestu(const TProstredi& p) {
+  if (p.Wayland) return p.Prezentace ? TCesta::Prezentace : TCesta::Odhad;
+  // Xwayland's windows reach the screen only through the Wayland compositor, whoever owns
+  // the selection; and rootless, its root shows nothing of what that compositor paints.
+  if (!p.Kompozitor && !p.Xwayland) return TCesta::Obeh;
+  if (p.SnimkyVykresleni && !p.VykresleniMlci) return TCesta::Vykresleni;
+  if (p.Poskozeni && !p.Xwayland && !p.PixelyMlci) return TCesta::Pixely;
+  return TCesta::Odhad;
+}
+
+TPopisCesty PopisCesty(TCesta c) {
+  switch (c) {
+    case TCesta::Obeh:
+      return {"round-trip", "čas po překreslení a jedné odpovědi X serveru, který drží obraz"};
+    case TCesta::Prezentace:
+      return {"wp_presentation", "čas, kdy kompozitor snímek ukázal"};
+    case TCesta::Vykresleni:
+      return {"frame-drawn", "čas, kdy kompozitor snímek s hodem vykreslil"};
+    case TCesta::Pixely:
+      return {"damage", "čas, kdy se změněná kostka objevila v obrazu kompozitoru"};
+    case TCesta::Odhad:
+      break;
+  }
+  return {"none", "čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy"};
+}
+
+int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
+  const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
+  if (cesta != TCesta::Odhad) return 0;
+  // A compositor that paints on its own clock shows a frame within two of its frames: one
+  // to notice the damage, one to paint.
+  return static_cast<int>((2 * snimek + 999) / 1000);
+}
+
+}  // namespace zorvan

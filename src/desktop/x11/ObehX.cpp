@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "ObehX.h"
+
+#include "SpojeniX.h"
+
+namespace zorvan {
+
+void TObehX::Po() {
+  ObehX(FSpojeni);
+}
+
+}  // namespace zorvan
