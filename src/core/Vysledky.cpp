@@ -88,6 +88,8 @@ constexpr int kNic = 0;
 constexpr int kHotov = 1;
 constexpr int kPise = 3;
 constexpr int kPad = 4;
+// Long enough for a line's write on a busy machine; a write that hangs is not waited for.
+constexpr std::int64_t kCekani = 500000000;
 
 void ZavriFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -97,7 +99,12 @@ void ZavriFd(int& fd) {
 // `text` at `kde`, the file cut there first: a line cut short before is gone, and so is a
 // summary that would end in half a line.
 void ZapisNa(int fd, const char* text, std::size_t n, off_t kde) {
-  if (fd < 0 || ::ftruncate(fd, kde) != 0) return;
+  struct stat st {};
+  if (fd < 0) return;
+  if (::fstat(fd, &st) == 0 && st.st_size > kde) {
+    const int zkraceno = ::ftruncate(fd, kde);
+    static_cast<void>(zkraceno);
+  }
   for (std::size_t hotovo = 0; hotovo < n;) {
     const ssize_t k = ::pwrite(fd, text + hotovo, n - hotovo, kde + static_cast<off_t>(hotovo));
     if (k < 0 && errno == EINTR) continue;
@@ -124,15 +131,26 @@ void Pockej1ms() {
 }  // namespace
 
 TVysledky::~TVysledky() {
-  int stav = FStav.load();
-  if (stav == kPad || !FStav.compare_exchange_strong(stav, kNic)) return;  // the handler's
+  Odpoj();
   for (int* fd : {&FFd, &FKopie, &FSlozka}) ZavriFd(*fd);
 }
 
-bool TVysledky::Otevri(std::u16string_view jmeno) {
+bool TVysledky::Odpoj() {
   int stav = FStav.load();
-  if (stav == kPad || !FStav.compare_exchange_strong(stav, kNic)) return false;
+  while (stav != kPad && !FStav.compare_exchange_weak(stav, kNic)) {
+  }
+  if (stav != kPad) return false;
+  // A handler's write is let finish before its descriptors are closed.
+  const std::int64_t mez = Ted() + kCekani;
+  while (!FDopsano && Ted() < mez) Pockej1ms();
+  return true;
+}
+
+bool TVysledky::Otevri(std::u16string_view jmeno) {
+  Odpoj();
   for (int* fd : {&FFd, &FKopie, &FSlozka}) ZavriFd(*fd);
+  FStav = kNic;
+  FDopsano = false;
   FChyba = false;
   FDelka = 0;
   FCele = 0;
@@ -171,40 +189,39 @@ bool TVysledky::Otevri(std::u16string_view jmeno) {
   }
   FFd = fd;
   // A file without attempts: its summary counts none.
-  Priprav(TextSouhrnu({}));
-  FPripraveny[0].Za = 0;
-  FPripraveny[0].Kopie = -1;
+  Priprav(0, TextSouhrnu({}), 0);
   FStav = kHotov;
   return true;
 }
 
-void TVysledky::Priprav(std::string_view potom) {
-  const int dalsi = FStav.load() == kHotov ? 1 : 0;
-  TPripraveny& p = FPripraveny[static_cast<std::size_t>(dalsi)];
+void TVysledky::Priprav(int kam, std::string_view potom, off_t za) {
+  TPripraveny& p = FPripraveny[static_cast<std::size_t>(kam)];
   p.Delka = std::min(potom.size(), p.Text.size());
   std::copy_n(potom.begin(), p.Delka, p.Text.begin());
-  FDalsi = dalsi;
+  p.Za = za;
+  p.Kopie = FKopie;
 }
 
 // A handler that comes during the write finds the summary that follows the lines written, the
 // one before or this one's: the file between the two is only ever on this thread.
 bool TVysledky::Zapis(std::string_view text, std::string_view potom) {
-  if (FFd < 0) {
+  int stav = FStav.load();
+  if (FFd < 0 || stav == kPad) {
     FChyba = true;
     return false;
   }
-  Priprav(potom);
-  const int dalsi = FDalsi;
-  TPripraveny& p = FPripraveny[static_cast<std::size_t>(dalsi)];
-  p.Za = FDelka + static_cast<off_t>(text.size());
-  int stav = FStav.load();
+  // Made ready in the one a handler does not read.
+  const int dalsi = stav == kHotov ? 1 : 0;
+  Priprav(dalsi, potom, FDelka + static_cast<off_t>(text.size()));
+  FDalsi = dalsi;
   FPredchozi = stav;
   FPisatel = ::gettid();
-  if (stav == kPad || !FStav.compare_exchange_strong(stav, kPise)) {
+  if (!FStav.compare_exchange_strong(stav, kPise)) {
     FChyba = true;
     return false;
   }
   const bool zapsano = ZapisDo(text);
+  TPripraveny& p = FPripraveny[static_cast<std::size_t>(dalsi)];
   p.Za = FDelka;
   p.Kopie = FKopie;
   int pise = kPise;
@@ -263,9 +280,11 @@ bool TVysledky::Souhrn(const TSouhrn& souhrn) {
 
 bool TVysledky::Zavri() {
   if (FFd < 0) return false;
-  int stav = FStav.load();
-  if (stav == kPad || !FStav.compare_exchange_strong(stav, kNic)) return false;
-  if (!Pojmenuj()) FChyba = true;
+  // Once a handler has written the summary, nothing is.
+  if (Odpoj())
+    FChyba = true;
+  else if (!Pojmenuj())
+    FChyba = true;
   for (int* fd : {&FFd, &FKopie}) {
     if (*fd < 0) continue;
     if (::fsync(*fd) != 0 && errno != EINVAL && errno != EROFS) FChyba = true;
@@ -279,8 +298,7 @@ bool TVysledky::Zavri() {
 void TVysledky::SouhrnPriPadu() noexcept {
   const int chyba = errno;
   const int ja = ::gettid();
-  // Long enough for a line's write on a busy machine; a write that hangs is not waited for.
-  const std::int64_t mez = Ted() + 500000000;
+  const std::int64_t mez = Ted() + kCekani;
   int stav = FStav.load();
   for (;;) {
     if (stav == kPad) {

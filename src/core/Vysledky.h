@@ -52,7 +52,9 @@ class TVysledky {
   bool Zapis(std::string_view text, std::string_view potom);
   bool ZapisDo(std::string_view text);
   bool Pojmenuj();
-  void Priprav(std::string_view potom);
+  void Priprav(int kam, std::string_view potom, off_t za);
+  // Out of a handler's reach; true when a handler had it.
+  bool Odpoj();
 
   int FFd = -1;
   int FKopie = -1;   // the new file under the name, once the first lost it

@@ -458,6 +458,48 @@ class TestVysledky : public QObject {
     for (const QString& d : {slozka, Cesta("jmeno2"), Cesta("jina")}) QDir(d).removeRecursively();
   }
 
+  // What a handler of a fatal signal leaves (SouhrnPriPadu): the summary the last attempt left,
+  // once, and nothing written after it; nothing where the summary is there or the file closed.
+  void souhrnPriPadu_data() {
+    QTest::addColumn<QString>("kroky");
+    QTest::addColumn<QByteArray>("obsah");
+    const QByteArray dva = "Trefil:\t412 ms\r\nNetrefil:\t287 ms\r\n";
+    const QByteArray souhrn =
+        "Min:\t412 ms\r\nPrum:\t412 ms\r\nMax:\t412 ms\r\nPocet uspesnych pokusu:\t1\r\n"
+        "Pocet neuspesnych pokusu:\t1\r\n";
+    QTest::newRow("after two attempts") << "pokus pokus pad" << dva + souhrn;
+    QTest::newRow("without an attempt")
+        << "pad"
+        << QByteArray(
+               "Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\nPocet uspesnych pokusu:\t0\r\n"
+               "Pocet neuspesnych pokusu:\t0\r\n");
+    QTest::newRow("twice, then the program's own writes")
+        << "pokus pokus pad pad pokus souhrn zavri" << dva + souhrn;
+    QTest::newRow("after the summary") << "pokus pokus souhrn pad" << dva + souhrn;
+    QTest::newRow("after the close") << "pokus pokus souhrn zavri pad" << dva + souhrn;
+    QTest::newRow("the name deleted: the new file under it")
+        << "pokus smazat pokus pad" << dva + souhrn;
+  }
+  void souhrnPriPadu() {
+    QFETCH(QString, kroky);
+    const QString cesta = Cesta("pad.txt");
+    TVysledky v;
+    QVERIFY(v.Otevri(U(cesta)));
+    int pokusu = 0;
+    for (const QString& krok : kroky.split(' ')) {
+      if (krok == "pokus") {
+        const bool trefa = pokusu++ == 0;
+        v.Pokus(trefa, trefa ? 412 : 287, {412, 412, 412, 1, trefa ? 0u : 1u});
+      }
+      if (krok == "souhrn") v.Souhrn({412, 412, 412, 1, 1});
+      if (krok == "zavri") v.Zavri();
+      if (krok == "smazat") QVERIFY(QFile::remove(cesta));
+      if (krok == "pad") v.SouhrnPriPadu();
+    }
+    QFETCH(QByteArray, obsah);
+    QCOMPARE(Obsah(cesta), obsah);
+  }
+
   // The box is read once, at the start: the measurement keeps to what it said then.
   void ukladatJenPriStartu() {
     TStul s{0, 1, 2, 5};
