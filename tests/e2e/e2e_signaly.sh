@@ -45,7 +45,8 @@ while read -r sigs; do
   for _ in 1 2 3; do confirm; done
   expected=""
   for sig in $sigs; do
-    kill -s "$sig" "$zpid"
+    # The first may have ended it already.
+    kill -s "$sig" "$zpid" 2>/dev/null || [ -n "$expected" ] || fail "no Zorvan to send SIG$sig"
     expected+=" $((128 + $(kill -l "$sig")))"
   done
   ended_after "SIG${sigs// /, SIG}"
