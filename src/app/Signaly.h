@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's end by a signal: logout, shutdown, Ctrl+C or a closed terminal.
+// The program's end by a signal: logout, shutdown, Ctrl+C, a closed terminal, or a crash.
 #pragma once
 
 #include <functional>

@@ -88,6 +88,8 @@ constexpr int kNic = 0;
 constexpr int kHotov = 1;
 constexpr int kPise = 3;
 constexpr int kPad = 4;
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);  // safe in a signal handler
 // Long enough for a line's write on a busy machine; a write that hangs is not waited for.
 constexpr std::int64_t kCekani = 500000000;
 
