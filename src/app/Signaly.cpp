@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +37,21 @@ struct THlidani {
 THlidani& Hlidani() {
   static auto* h = new THlidani;
   return *h;
+}
+
+constexpr int kPady[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+std::atomic<void (*)() noexcept> gPriPadu{nullptr};
+struct sigaction gPuvodni[NSIG];  // what each of kPady did before
+
+extern "C" void Padni(int signal, siginfo_t* info, void*) {
+  const int chyba = errno;
+  if (const auto akce = gPriPadu.load()) akce();
+  // The action found at the start, then the signal once more: one sent (kill, abort) is raised
+  // anew and comes as this handler returns; the program's own fault comes again by itself, at
+  // the instruction that made it.
+  ::sigaction(signal, &gPuvodni[signal], nullptr);
+  if (info == nullptr || info->si_code <= 0) ::raise(signal);
+  errno = chyba;
 }
 
 extern "C" void Zachyt(int signal) {
@@ -112,6 +128,24 @@ bool TSignaly::Priprav() {
     errno = chyba;
     return false;
   }
+  // A stack overflow on the main thread leaves the handler no room but its own.
+  stack_t zasobnik{};
+  if (::sigaltstack(nullptr, &zasobnik) == 0 && (zasobnik.ss_flags & SS_DISABLE) != 0) {
+    static char misto[64 * 1024];
+    zasobnik = {};
+    zasobnik.ss_sp = misto;
+    zasobnik.ss_size = sizeof misto;
+    ::sigaltstack(&zasobnik, nullptr);
+  }
+  for (const int s : kPady) {
+    if (::sigaction(s, nullptr, &gPuvodni[s]) != 0 || gPuvodni[s].sa_handler == SIG_IGN) continue;
+    struct sigaction nova {};
+    nova.sa_sigaction = Padni;
+    // No other signal in between: one summary, then the death.
+    sigfillset(&nova.sa_mask);
+    nova.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    ::sigaction(s, &nova, nullptr);
+  }
   for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction stara {};
     if (::sigaction(s, nullptr, &stara) != 0 || stara.sa_handler == SIG_IGN) continue;
@@ -122,6 +156,10 @@ bool TSignaly::Priprav() {
     ::sigaction(s, &nova, nullptr);
   }
   return true;
+}
+
+void TSignaly::PriPadu(void (*akce)() noexcept) {
+  gPriPadu = akce;
 }
 
 void TSignaly::Dokonci() {

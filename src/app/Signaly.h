@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's end by a signal: logout, shutdown, Ctrl+C or a closed terminal.
+// The program's end by a signal: logout, shutdown, Ctrl+C, a closed terminal, or a crash.
 #pragma once
 
 #include <functional>
@@ -23,6 +23,10 @@ class TSignaly final : public QObject {
   // the file size limit, gives a write error, not death. False, with errno, when the pipes or
   // the watcher cannot be had.
   static bool Priprav();
+  // A signal that kills the program at once (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL) calls
+  // `akce` first, on the thread it came to, and the program then dies by it as it would have.
+  // `akce` must be async-signal-safe; nullptr for none. Priprav installs the handler.
+  static void PriPadu(void (*akce)() noexcept);
   // After the event loop has ended and everything is torn down: a signal that ended the
   // program ends it once more by its default action, so the parent sees which one it was.
   static void Dokonci();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Zorvan: measures visual reaction time.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +40,16 @@ class TAplikace final : public QApplication {
 // The measurement under way, for the ways out that bypass the window: Qt's X11 platform ends the
 // program with exit() when the display connection breaks, its Wayland one with _exit() after a
 // warning.
-zorvan::TMereni* gMereni = nullptr;
+// Atomic for a fatal signal's handler, which may come on any thread.
+std::atomic<zorvan::TMereni*> gMereni{nullptr};
 QtMessageHandler gPredchozi = nullptr;
 
 void PriZtrateDispleje() {
-  if (gMereni) gMereni->Ukonci();
+  if (zorvan::TMereni* m = gMereni) m->Ukonci();
+}
+
+void PriPadu() noexcept {
+  if (zorvan::TMereni* m = gMereni) m->SouhrnPriPadu();
 }
 
 void Zprava(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
@@ -87,6 +93,7 @@ int Beh(int argc, char** argv) {
     // A measurement cut short still leaves its file as "Konec měření" would.
     const TPrihlaseni prihlaseni(Plocha.Mereni());
     std::atexit(PriZtrateDispleje);
+    zorvan::TSignaly::PriPadu(PriPadu);
     gPredchozi = qInstallMessageHandler(Zprava);
     // On the event loop, or from the watcher where the loop is blocked: Ukonci is safe on both.
     zorvan::TSignaly signaly([&] { zorvan::Chran([&] { Plocha.Mereni().Ukonci(); }); },

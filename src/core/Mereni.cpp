@@ -196,7 +196,7 @@ bool TMereni::Vyhodnot(bool trefa, std::uint32_t t) {
   UkazCas(TPopisek::CasMax, FCasMax);
   UkazPocet(TPopisek::PocUsp, FPocUsp);
   UkazPocet(TPopisek::PocNeusp, FPocNeusp);
-  return !FUkladat || FVysledky.Pokus(trefa, t);
+  return !FUkladat || FVysledky.Pokus(trefa, t, {FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp});
 }
 
 void TMereni::HlasChybuZapisu() {
@@ -221,7 +221,7 @@ void TMereni::StopClick() {
     const std::lock_guard zamek(FZamek);
     if (FUkladat) {
       FUkladat = false;
-      FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
+      FVysledky.Souhrn({FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp});
       zapsano = FVysledky.Zavri();
     }
   }
@@ -234,7 +234,7 @@ void TMereni::Ukonci() {
   const std::unique_lock zamek(FZamek, std::chrono::milliseconds(200));
   if (!zamek || !FUkladat) return;
   FUkladat = false;
-  FVysledky.Souhrn(FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp);
+  FVysledky.Souhrn({FCasMin, FCasPrum, FCasMax, FPocUsp, FPocNeusp});
   FVysledky.Zavri();
 }
 

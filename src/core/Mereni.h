@@ -85,6 +85,9 @@ class TMereni final : public TUdalosti {
   // it waits a little for a write under way on the window's thread, and gives up rather than
   // wait for one that hangs.
   void Ukonci();
+  // The program killed by a signal mid-measurement (SIGABRT, SIGSEGV): the summary the last
+  // confirmation left, unless one is in the file already. Async-signal-safe, from any thread.
+  void SouhrnPriPadu() noexcept { FVysledky.SouhrnPriPadu(); }
 
   void SetInterval(std::uint32_t v);
   std::uint32_t GetInterval() const { return FInterval; }

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The results file's name goes away mid-measurement. Deleted: a new file under the name gets
 # every line, and the summary at the stop. Renamed: the renamed file keeps everything, to the
-# summary, and the name gets it all too. Its folder removed: the write error box, once.
+# summary, and the name gets it all too. Its folder renamed and a symbolic link to another
+# folder put in its place: the file in the renamed folder keeps everything, and nothing is
+# written into the other folder. Its folder removed: the write error box, once.
 # Usage: e2e_jmeno.sh ZORVAN XHELPER
 set -euo pipefail
 zorvan=$1
@@ -20,32 +22,40 @@ cely() {
 }
 
 passed=0
-for zasah in smazat prejmenovat; do
+# What is done after two lines; the file that then holds everything (relative to the case's
+# folder); another that must be the same, or -.
+while read -r zasah cely_soubor stejny; do
   echo "== the results file: $zasah"
   start_zorvan || fail "no window"
-  mkdir -p "$work/$zasah"
-  results="$work/$zasah/vysledky.txt"
+  d="$work/$zasah"
+  mkdir -p "$d/slozka" "$d/jina"
+  results="$d/slozka/vysledky.txt"
   measure_into "$results"
   confirm_line "$results"
   confirm_line "$results"
-  if [ "$zasah" = smazat ]; then
-    rm "$results"
-  else
-    mv "$results" "$work/$zasah/jine.txt"
-  fi
-  # The next line brings the name back, with the two before it.
+  case $zasah in
+    smazat) rm "$results" ;;
+    prejmenovat) mv "$results" "$d/slozka/jine.txt" ;;
+    slozka-odkazem) mv "$d/slozka" "$d/prejmenovana" && ln -s jina "$d/slozka" ;;
+  esac
+  # The next line brings the name back, with the two before it, or goes on in the file.
   press p
-  await 10 "the name back with three attempts" more_lines_than "$results" 2
-  confirm_line "$results"
+  await 10 "three attempts in $cely_soubor" more_lines_than "$d/$cely_soubor" 2
+  confirm_line "$d/$cely_soubor"
   stop_and_close "$chyba"
   [ "$status" -eq 0 ] || fail "exit status $status"
-  cat -A "$results" | sed 's/^/  /'
-  cely "$results" 4 || fail "the file under the name is not whole"
-  if [ "$zasah" = prejmenovat ]; then
-    cmp "$results" "$work/$zasah/jine.txt" || fail "the renamed file does not hold everything"
+  cat -A "$d/$cely_soubor" | sed 's/^/  /'
+  cely "$d/$cely_soubor" 4 || fail "$cely_soubor is not whole"
+  if [ "$stejny" != - ]; then
+    cmp "$d/$cely_soubor" "$d/$stejny" || fail "$stejny does not hold everything"
   fi
+  [ -z "$(ls -A "$d/jina")" ] || fail "written into the other folder: $(ls -A "$d/jina")"
   passed=$((passed + 1))
-done
+done <<'EOF'
+smazat slozka/vysledky.txt -
+prejmenovat slozka/vysledky.txt slozka/jine.txt
+slozka-odkazem prejmenovana/vysledky.txt -
+EOF
 
 echo "== the results file's folder removed"
 start_zorvan || fail "no window"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real binary ended from outside: SIGTERM, SIGINT and SIGHUP during a measurement leave the
-# file with its summary and end the program as the signal does; SIGTERM when idle just ends it;
+# file with its summary and end the program as the signal does; so do SIGABRT and SIGSEGV, which
+# kill it at once, and signals sent together leave one summary; SIGTERM when idle just ends it;
 # a display that goes away mid-measurement still leaves the summary; a closed output pipe is
 # no death.
 # Usage: e2e_signaly.sh ZORVAN XHELPER
@@ -16,6 +17,10 @@ printf '#!/bin/sh\nexec env --default-signal "%s" "$@"\n' "$1" >"$zorvan"
 chmod +x "$zorvan"
 
 attempt=$'^(Trefil|Netrefil):\t[0-9]+ ms\r$'
+# SIGABRT and SIGSEGV dump core: not into the build tree. The sanitizers' own report of a
+# SIGSEGV would stand in for the death by it.
+ulimit -c 0
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
 
 # The file holds $2 attempts and a summary that counts them.
 check_file() {
@@ -31,20 +36,35 @@ check_file() {
 ended_after() { wait_exit 10 "$1"; }
 
 passed=0
-for sig in TERM INT HUP; do
-  echo "== SIG$sig during a measurement"
-  results="$work/$sig.txt"
+# The signals, sent one right after the other; the program ends by one of them.
+while read -r sigs; do
+  echo "== SIG${sigs// /, SIG} during a measurement"
+  results="$work/${sigs// /-}.txt"
   start_zorvan
   start_measurement "$results"
   for _ in 1 2 3; do confirm; done
-  kill -s "$sig" "$zpid"
-  ended_after "SIG$sig"
-  expected=$((128 + $(kill -l "$sig")))
+  expected=""
+  for sig in $sigs; do
+    # The first may have ended it already.
+    kill -s "$sig" "$zpid" 2>/dev/null || [ -n "$expected" ] || fail "no Zorvan to send SIG$sig"
+    expected+=" $((128 + $(kill -l "$sig")))"
+  done
+  ended_after "SIG${sigs// /, SIG}"
   echo "exit status $status"
-  [ "$status" -eq "$expected" ] || fail "exit status $status, not $expected"
+  [[ " $expected " == *" $status "* ]] || fail "exit status $status, not one of$expected"
   check_file "$results" 3
   passed=$((passed + 1))
-done
+done <<'EOF'
+TERM
+INT
+HUP
+ABRT
+SEGV
+TERM ABRT
+ABRT TERM
+SEGV ABRT
+ABRT ABRT
+EOF
 
 echo "== SIGTERM when idle"
 start_zorvan

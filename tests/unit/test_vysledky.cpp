@@ -225,7 +225,7 @@ class TestVysledky : public QObject {
     const QString cesta = Cesta("zamek.txt");
     TVysledky jiny;
     QVERIFY(jiny.Otevri(U(cesta)));
-    jiny.Pokus(true, 300);
+    jiny.Pokus(true, 300, {300, 300, 300, 1, 0});
     TStul s{0, 1, 2, 5};
     s.Okno.FUkladat = true;
     s.Okno.FSoubor = U(cesta);
@@ -343,9 +343,9 @@ class TestVysledky : public QObject {
   }
 
   // The file's name goes away mid-measurement. The open file takes every line on, as ever;
-  // a new file under the name gets everything it holds, and where that cannot be had, the
-  // write error box comes once. A name that now belongs to another file is not written
-  // through.
+  // a new file under the name, in the folder that was opened, gets everything it holds, and
+  // where that cannot be had, the write error box comes once. A name that now belongs to
+  // another file is not written through, nor is a folder put where the opened one was.
   void jmenoZmizi_data() {
     QTest::addColumn<QString>("zasah");
     QTest::addColumn<bool>("predSouhrnem");  // after the last confirmation, before the stop
@@ -355,19 +355,31 @@ class TestVysledky : public QObject {
     QTest::addColumn<bool>("zprava");
     QTest::newRow("deleted") << "smazat" << false << true << "" << false << false;
     QTest::newRow("deleted before the stop") << "smazat" << true << true << "" << false << false;
-    QTest::newRow("renamed") << "prejmenovat" << false << true << "jine.txt" << false << false;
+    QTest::newRow("renamed") << "prejmenovat" << false << true << "jmeno/jine.txt" << false
+                             << false;
     QTest::newRow("renamed before the stop")
-        << "prejmenovat" << true << true << "jine.txt" << false << false;
+        << "prejmenovat" << true << true << "jmeno/jine.txt" << false << false;
     QTest::newRow("deleted, and the new file deleted too")
         << "smazat dvakrat" << false << true << "" << false << false;
     QTest::newRow("folder removed") << "slozka" << false << false << "" << false << true;
     QTest::newRow("name now a symbolic link") << "odkaz" << false << false << "" << true << true;
     QTest::newRow("name now another file") << "jiny soubor" << false << false << "" << true << true;
+    // The folder renamed: the name in it is still the file. Where it was, nothing is written,
+    // a folder of any kind.
+    QTest::newRow("folder renamed, a symbolic link to another folder in its place")
+        << "slozka odkazem" << false << false << "jmeno2/vysledky.txt" << false << false;
+    QTest::newRow("folder renamed, a symbolic link in its place before the stop")
+        << "slozka odkazem" << true << false << "jmeno2/vysledky.txt" << false << false;
+    QTest::newRow("folder renamed, another folder in its place")
+        << "slozka jinou" << false << false << "jmeno2/vysledky.txt" << false << false;
+    QTest::newRow("folder renamed, and the file in it deleted")
+        << "slozka bez souboru" << false << false << "jmeno2/vysledky.txt" << false << false;
   }
   void jmenoZmizi() {
     QFETCH(QString, zasah);
     QFETCH(bool, predSouhrnem);
     QDir(FDir.path()).mkdir("jmeno");
+    QDir(FDir.path()).mkdir("jina");
     const QString slozka = Cesta("jmeno");
     const QString jmeno = slozka + "/vysledky.txt";
     const QString jiny = Cesta("cizi.txt");
@@ -382,6 +394,14 @@ class TestVysledky : public QObject {
       if (zasah.startsWith("smazat")) QCOMPARE(::unlink(j), 0);
       if (zasah == "prejmenovat") QCOMPARE(::rename(j, QFile::encodeName(slozka + "/jine.txt")), 0);
       if (zasah == "slozka") QVERIFY(QDir(slozka).removeRecursively());
+      if (zasah.startsWith("slozka ")) {
+        QCOMPARE(::rename(QFile::encodeName(slozka), QFile::encodeName(Cesta("jmeno2"))), 0);
+        if (zasah == "slozka odkazem")
+          QCOMPARE(::symlink(QFile::encodeName(Cesta("jina")), QFile::encodeName(slozka)), 0);
+        if (zasah == "slozka jinou") QVERIFY(QDir(FDir.path()).mkdir("jmeno"));
+        if (zasah == "slozka bez souboru")
+          QCOMPARE(::unlink(QFile::encodeName(Cesta("jmeno2/vysledky.txt"))), 0);
+      }
       if (zasah == "odkaz" || zasah == "jiny soubor") {
         QCOMPARE(::unlink(j), 0);
         if (zasah == "odkaz")
@@ -419,18 +439,65 @@ class TestVysledky : public QObject {
     QFETCH(bool, naJmenu);
     if (naJmenu) QCOMPARE(Obsah(jmeno), cele);
     QFETCH(QString, jinde);
-    if (!jinde.isEmpty()) QCOMPARE(Obsah(slozka + "/" + jinde), cele);
+    if (!jinde.isEmpty()) QCOMPARE(Obsah(Cesta(jinde)), cele);
+    if (zasah.startsWith("slozka ")) {
+      QCOMPARE(QDir(Cesta("jina")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+               QStringList());
+      QVERIFY(!QFileInfo::exists(jmeno));
+    }
     QFETCH(bool, cizi);
     if (cizi) {
       QCOMPARE(Obsah(jiny), QByteArray("cizi\n"));
       QCOMPARE(Obsah(jmeno), QByteArray("cizi\n"));
     }
     QFETCH(bool, zprava);
-    QCOMPARE(
-        s.Okno.Deje.count(
-            "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru"),
-        zprava ? 1 : 0);
-    QDir(slozka).removeRecursively();
+    QCOMPARE(s.Okno.Deje.count(
+                 "Zprava=Výsledky se nepodařilo celé zapsat do souboru.|Chyba při zápisu souboru"),
+             zprava ? 1 : 0);
+    QFile::remove(slozka);  // a symbolic link
+    for (const QString& d : {slozka, Cesta("jmeno2"), Cesta("jina")}) QDir(d).removeRecursively();
+  }
+
+  // What a handler of a fatal signal leaves (SouhrnPriPadu): the summary the last attempt left,
+  // once, and nothing written after it; nothing where the summary is there or the file closed.
+  void souhrnPriPadu_data() {
+    QTest::addColumn<QString>("kroky");
+    QTest::addColumn<QByteArray>("obsah");
+    const QByteArray dva = "Trefil:\t412 ms\r\nNetrefil:\t287 ms\r\n";
+    const QByteArray souhrn =
+        "Min:\t412 ms\r\nPrum:\t412 ms\r\nMax:\t412 ms\r\nPocet uspesnych pokusu:\t1\r\n"
+        "Pocet neuspesnych pokusu:\t1\r\n";
+    QTest::newRow("after two attempts") << "pokus pokus pad" << dva + souhrn;
+    QTest::newRow("without an attempt")
+        << "pad"
+        << QByteArray(
+               "Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\nPocet uspesnych pokusu:\t0\r\n"
+               "Pocet neuspesnych pokusu:\t0\r\n");
+    QTest::newRow("twice, then the program's own writes")
+        << "pokus pokus pad pad pokus souhrn zavri" << dva + souhrn;
+    QTest::newRow("after the summary") << "pokus pokus souhrn pad" << dva + souhrn;
+    QTest::newRow("after the close") << "pokus pokus souhrn zavri pad" << dva + souhrn;
+    QTest::newRow("the name deleted: the new file under it")
+        << "pokus smazat pokus pad" << dva + souhrn;
+  }
+  void souhrnPriPadu() {
+    QFETCH(QString, kroky);
+    const QString cesta = Cesta("pad.txt");
+    TVysledky v;
+    QVERIFY(v.Otevri(U(cesta)));
+    int pokusu = 0;
+    for (const QString& krok : kroky.split(' ')) {
+      if (krok == "pokus") {
+        const bool trefa = pokusu++ == 0;
+        v.Pokus(trefa, trefa ? 412 : 287, {412, 412, 412, 1, trefa ? 0u : 1u});
+      }
+      if (krok == "souhrn") v.Souhrn({412, 412, 412, 1, 1});
+      if (krok == "zavri") v.Zavri();
+      if (krok == "smazat") QVERIFY(QFile::remove(cesta));
+      if (krok == "pad") v.SouhrnPriPadu();
+    }
+    QFETCH(QByteArray, obsah);
+    QCOMPARE(Obsah(cesta), obsah);
   }
 
   // The box is read once, at the start: the measurement keeps to what it said then.
@@ -476,8 +543,8 @@ class TestVysledky : public QObject {
     // The counts, which no test person reaches, straight to the file.
     TVysledky v;
     QVERIFY(v.Otevri(U(Cesta("pocty.txt"))));
-    v.Pokus(false, hodnota);
-    v.Souhrn(0, 0, 0, hodnota, hodnota);
+    v.Pokus(false, hodnota, {0, 0, 0, hodnota, hodnota});
+    v.Souhrn({0, 0, 0, hodnota, hodnota});
     QVERIFY(v.Zavri());
     QCOMPARE(Obsah(Cesta("pocty.txt")), "Netrefil:\t" + ms +
                                             "Min:\t0 ms\r\nPrum:\t0 ms\r\nMax:\t0 ms\r\n" +
