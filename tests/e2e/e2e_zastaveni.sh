@@ -20,7 +20,7 @@ pom=$2
 . "$(dirname "$0")/steps.sh"
 e2e_init
 start_xvfb
-trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $e2e_pids $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Line $2 of file $1: "Trefil 330" or "Netrefil 12".
 radek() { sed -n "$2p" "$1" | tr -d '\r' | sed 's/:\t/ /; s/ ms$//'; }
@@ -170,11 +170,14 @@ shown_between() {
 }
 same_dice() { [ "$(dice_now)" = "$1" ]; }
 
-# Each case: Zorvan started anew and a measurement begun by clicks alone; then the first key
-# of its life, pressed while the program is stopped:
-# - "first": 0.2 s into the first throw, stopped for 1.8 s, the next tick due meanwhile;
-# - "held": 0.3 s after a held triple was seen, stopped for 2 s.
-for pripad in first held; do
+# Each case: Zorvan started anew and a measurement begun by clicks alone; then, a while after
+# the throw was seen, the program is stopped, the first key of its life pressed during the stop,
+# and the stop held on while the key's stamp grows old:
+#   the throw on show                 seen to stop, stop to key, key to the end of the stop (s)
+#   first: the measurement's first    0.1 0.2 1.5: the next tick due meanwhile
+#   held: a held triple               0.1 0.2 2
+for pripad in "first 0.1 0.2 1.5" "held 0.1 0.2 2"; do
+  read -r pripad pred pauza stop <<<"$pripad"
   echo "== the first key of Zorvan's life, pressed while it is stopped ($pripad)"
   for pokus in 1 2 3; do
     start_zorvan || fail "no window"
@@ -189,10 +192,8 @@ for pripad in first held; do
     if [ "$pripad" = held ]; then
       triple_changed=""
       shown_between 45 "a held triple" held_triple
-      sleep 0.3
-    else
-      sleep 0.2
     fi
+    sleep "$pred"
     ukazane=$dice
     zastaveno=$(now_ms)
     kill -STOP "$zpid"
@@ -203,8 +204,9 @@ for pripad in first held; do
     stop_and_close ""
     [ "$pokus" -lt 3 ] || fail "the dice changed before every stop"
   done
+  sleep "$pauza"
   stiskni
-  sleep $([ "$pripad" = held ] && echo 2 || echo 1.5) # the stop: the key's stamp grows old
+  sleep "$stop" # the key's stamp grows old
   kill -CONT "$zpid"
   await 10 "the confirmation given while stopped" more_lines_than "$results" 0
   read -r v t < <(radek "$results" 1)
