@@ -52,6 +52,9 @@ class TRucniHodiny final : public THodiny {
   std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) override {
     return Razitka.NaTiky(razitko, tik, Realne);
   }
+  bool PoznejRazitko(std::uint64_t razitko, std::uint32_t tik) override {
+    return Razitka.Poznej(razitko, tik, Realne);
+  }
 };
 
 // The window and the desktop services on one list, so that the order between them is tested.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Sestava.h"
 
+#include "HodinyVstupu.h"
 #include "Klavesnice.h"
 #include "Spolecne.h"
 #include "Zobrazovani.h"
@@ -18,7 +19,7 @@ void TSestava::TChranene::FormKeyPress(char16_t Key, TRazitko razitko) {
 }
 
 TSestava::TSestava(TGenerator& generator, THodiny& hodiny, TKlavesnice& klavesnice)
-    : FKlavesnice(klavesnice) {
+    : FKlavesnice(klavesnice), FHodinyVstupu(std::make_unique<THodinyVstupu>(hodiny)) {
   FPlocha = std::make_unique<TPlocha>(
       generator, hodiny, klavesnice, [this](QWidget& plocha, std::function<QRect()> oblast) {
         auto zobrazovani = std::make_unique<TZobrazovani>(plocha, std::move(oblast));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The main window with the desktop wired to its measurement: the onset path, the throw timer
-// and the key preview. The window itself binds nothing of the desktop to the rules.
+// The main window with the desktop wired to its measurement: the onset path, the throw timer,
+// the key preview, and the clock of the input stamps, learnt from the start. The window itself
+// binds nothing of the desktop to the rules.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 namespace zorvan {
 
+class THodinyVstupu;
 class TKlavesnice;
 class TZobrazovani;
 
@@ -36,6 +38,7 @@ class TSestava {
   };
 
   TKlavesnice& FKlavesnice;
+  std::unique_ptr<THodinyVstupu> FHodinyVstupu;
   TZobrazovani* FZobrazovani = nullptr;  // owned by the window
   std::unique_ptr<TChranene> FUdalosti;  // outlives the window that calls it
   std::unique_ptr<TPlocha> FPlocha;

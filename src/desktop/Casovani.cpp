@@ -4,12 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <poll.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -19,6 +17,7 @@
 #include "Platforma.h"
 #include "Tiky.h"
 #include "wayland/SpojeniWaylandu.h"
+#include "x11/CasX.h"
 #include "x11/KompozitorX.h"
 #include "x11/SpojeniX.h"
 
@@ -30,38 +29,11 @@ std::int64_t MonotonniMs() {
   return MonotonniNs() / 1000000;
 }
 
-// The X server's clock against CLOCK_MONOTONIC, from a fresh stamp: a property changed on a
-// window of a connection of our own (Qt's events are Qt's). None when no stamp came within 2 s.
+// The X server's clock against CLOCK_MONOTONIC, from a fresh stamp; none when no stamp came.
 std::optional<bool> MonotonniServer() {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return std::nullopt;
-  }
-  const xcb_window_t okno = xcb_generate_id(c);
-  const std::uint32_t maska = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, okno, KorenX(c), 0, 0, 1, 1, 0,
-                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &maska);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, okno, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "z");
-  xcb_flush(c);
-  std::optional<bool> vysledek;
-  const std::int64_t konec = MonotonniMs() + 2000;
-  while (!vysledek && MonotonniMs() < konec) {
-    pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-    poll(&p, 1, 100);
-    while (xcb_generic_event_t* u = xcb_poll_for_event(c)) {
-      if ((u->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-        const auto server = reinterpret_cast<xcb_property_notify_event_t*>(u)->time;
-        const auto rozdil =
-            static_cast<std::int32_t>(server - static_cast<std::uint32_t>(MonotonniMs()));
-        vysledek = rozdil > -1000 && rozdil <= 0;
-      }
-      std::free(u);
-    }
-    if (xcb_connection_has_error(c)) break;
-  }
-  xcb_disconnect(c);
-  return vysledek;
+  const auto server = CasServeruX();
+  if (!server) return std::nullopt;
+  return static_cast<std::uint32_t>(MonotonniMs()) - *server < TRazitkaUdalosti::Stari;
 }
 
 // The names of the Wayland compositor's globals, on a queue of our own.
@@ -102,7 +74,7 @@ int VypisCasovani(std::FILE* kam) {
     kompozitor += prostredi.Prezentace ? ", hlásí prezentaci snímků (wp_presentation)"
                                        : ", nehlásí prezentaci snímků";
     razitka =
-        "časy kompozitoru, hodiny se určí u první klávesy (mutter CLOCK_MONOTONIC, "
+        "časy kompozitoru, hodiny se určí u první události vstupu (mutter CLOCK_MONOTONIC, "
         "weston CLOCK_REALTIME)";
   } else if (Platforma() == TPlatforma::X11) {
     xcb_connection_t* c = SpojeniX();
@@ -124,7 +96,7 @@ int VypisCasovani(std::FILE* kam) {
                                 : "žádný: obraz je, co drží X server";
     }
     const auto monotonni = MonotonniServer();
-    razitka = !monotonni   ? "čas X serveru, nezjištěno (kontroluje se u první klávesy)"
+    razitka = !monotonni   ? "čas X serveru, nezjištěno (určí se u první události vstupu)"
               : *monotonni ? "čas X serveru = CLOCK_MONOTONIC, ms"
                            : "čas X serveru, jiné hodiny: čte se tik při zpracování";
   } else {

@@ -26,19 +26,26 @@ std::int64_t NaMonotonni(std::int64_t cas, clockid_t hodiny, const TSouhra& ted)
   return cas + (stred - ted.Cizi);
 }
 
+bool TRazitkaUdalosti::Poznej(std::uint64_t razitko, std::uint32_t tik, std::uint32_t realne) {
+  // Every server stamps 32 bits; anything wider was made up. X's CurrentTime, 0, is no time.
+  if (FZdroj == TZdroj::Nezjisteno && razitko != 0 && razitko <= UINT32_MAX) {
+    const auto r = static_cast<std::uint32_t>(razitko);
+    // Unsigned differences: a stamp after the read comes out near 2^32, above every age.
+    if (tik - r < Stari)
+      FZdroj = TZdroj::Monotonni;
+    else if (realne - r < Stari)
+      FZdroj = TZdroj::Realne;
+  }
+  return FZdroj != TZdroj::Nezjisteno;
+}
+
 std::optional<std::uint32_t> TRazitkaUdalosti::NaTiky(std::uint64_t razitko, std::uint32_t tik,
                                                       std::uint32_t realne) {
-  // Every server stamps 32 bits; anything wider was made up. X's CurrentTime, 0, is no time.
-  if (razitko == 0 || razitko > UINT32_MAX) return std::nullopt;
+  if (!Poznej(razitko, tik, realne) || razitko == 0 || razitko > UINT32_MAX) return std::nullopt;
   const auto r = static_cast<std::uint32_t>(razitko);
-  // Unsigned differences: a stamp after the read comes out near 2^32, above every age.
-  const std::uint32_t mez = FZdroj == TZdroj::Nezjisteno ? Stari : 0x80000000u;
-  if (FZdroj != TZdroj::Realne && tik - r < mez) {
-    FZdroj = TZdroj::Monotonni;
-    return r;
-  }
-  if (FZdroj != TZdroj::Monotonni && realne - r < mez) {
-    FZdroj = TZdroj::Realne;
+  if (FZdroj == TZdroj::Monotonni) {
+    if (tik - r < 0x80000000u) return r;
+  } else if (realne - r < 0x80000000u) {
     return tik - (realne - r);
   }
   return std::nullopt;

@@ -33,16 +33,21 @@ using TRazitko = std::optional<std::uint64_t>;
 // Input events carry the time their server stamped them with, in ms, 32 bits, on a clock of the
 // server's choice: CLOCK_MONOTONIC for X servers and mutter, CLOCK_REALTIME for weston, and
 // synthetic events whatever their sender wrote (0 for none). The clock is found from the first
-// stamp less than a second before the tick read at its handling, and kept for the run; from
-// then on a stamp of any age counts, as long as it is not after the tick read: a program that
-// was stopped handles its keys late, and their stamps still tell when they were pressed. Which
-// throw a late stamp answers is the measurement's to judge.
+// stamp less than a second before the tick read at its handling, and kept for the run: any
+// input event's, or the X server's answer to a property change. From then on a stamp of any
+// age counts, as long as it is not after the tick read: a program that was stopped handles its
+// keys late, and their stamps still tell when they were pressed. Which throw a late stamp
+// answers is the measurement's to judge.
 class TRazitkaUdalosti {
  public:
   static constexpr std::uint32_t Stari = 1000;
 
-  // The tick time of an event stamped `razitko`, given the tick `tik` and the wall clock's
-  // ms `realne` (its low 32 bits), both read now; none when the stamp is not on the clock.
+  // A stamp `razitko` seen with the tick `tik` and the wall clock's ms `realne` (its low 32
+  // bits), both read now, tells the clock where it is fresh and the clock is not yet known.
+  // True once the clock is known.
+  bool Poznej(std::uint64_t razitko, std::uint32_t tik, std::uint32_t realne);
+  // The tick time of an event stamped `razitko`, read as Poznej reads it; none when the stamp
+  // is not on the clock.
   std::optional<std::uint32_t> NaTiky(std::uint64_t razitko, std::uint32_t tik,
                                       std::uint32_t realne);
 

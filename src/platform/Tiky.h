@@ -22,6 +22,10 @@ class THodiny {
   // The tick time at which an input event stamped `razitko` happened, judged against the tick
   // `tik` just read; none when the stamp is on a clock of its own or not plausible.
   virtual std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) = 0;
+  // Any stamp on the input events' clock, seen at the tick `tik` just read: an input event's,
+  // one the display server answers with. It tells the clock before the first confirmation
+  // needs it, where it is fresh. True once the clock is known.
+  virtual bool PoznejRazitko(std::uint64_t razitko, std::uint32_t tik) = 0;
 };
 
 // CLOCK_MONOTONIC: 1 ms resolution, and setting the wall clock cannot make it jump.
@@ -30,6 +34,9 @@ class TSystemoveHodiny final : public THodiny {
   std::uint32_t GetTickCount() override;
   std::optional<std::uint32_t> CasUdalosti(std::uint64_t razitko, std::uint32_t tik) override {
     return FRazitka.NaTiky(razitko, tik, RealneMs());
+  }
+  bool PoznejRazitko(std::uint64_t razitko, std::uint32_t tik) override {
+    return FRazitka.Poznej(razitko, tik, RealneMs());
   }
 
  private:

@@ -6,6 +6,10 @@
 # - the dice running, the key pressed during a stop of several intervals, so that the tick
 #   and the key are due at once: the key answers the throw that was on show when it was
 #   pressed, a miss timed from that throw's onset, never a hit of the throw that follows;
+# - the first key of the program's life pressed while it is stopped, no key before it (the
+#   results file's name pasted by a middle click): on the measurement's first throw, with the
+#   next throw drawn during the stop, and on a held triple across a stop of 2 s. The key's own
+#   stamp times it, and it answers the throw on show when it was pressed;
 # - the X server stopped mid-measurement, so that the event loop blocks: SIGTERM, SIGINT and
 #   SIGHUP still end Zorvan, with the summary in the file and the signal's status.
 # Usage: e2e_zastaveni.sh ZORVAN XHELPER
@@ -16,7 +20,7 @@ pom=$2
 . "$(dirname "$0")/steps.sh"
 e2e_init
 start_xvfb
-trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill -CONT $zpid $xpid 2>/dev/null; kill $zpid $e2e_pids $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Line $2 of file $1: "Trefil 330" or "Netrefil 12".
 radek() { sed -n "$2p" "$1" | tr -d '\r' | sed 's/:\t/ /; s/ ms$//'; }
@@ -136,6 +140,89 @@ stop_and_close ""
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "$zkousek stops, $pokusy confirmations, $drzene triples held after a stop"
 passed=$((passed + 1))
+
+# The file name $1 into "Soubor" by a middle click, as text selected in another program: no key.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+paste_path() {
+  local spid x y
+  "$pom" select "$1" >"$work/select.out" 2>&1 &
+  spid=$!
+  e2e_pids="$e2e_pids $spid"
+  await 10 "the selection of the file name owned" grep -q owned "$work/select.out"
+  read -r x y < <(pos_of Soubor)
+  wait_ready "$win" "the main window"
+  xdotool mousemove --window "$win" "$x" $((y + top)) click 2
+  await 10 "the file name taken from the selection" ended "$spid"
+  wait "$spid" || fail "the file name was not taken from the selection"
+}
+
+# Reads the dice until "$@" holds for what they show. It reached the screen after $od: set by
+# the caller before the step that shows it, then moved on to each read that did not show it as
+# the read began.
+shown_between() {
+  local limit=$((SECONDS + $1)) what=$2 a
+  shift 2
+  while a=$(now_ms) && ! "$@" >/dev/null; do
+    od=$a
+    [ $SECONDS -lt $limit ] || fail "waited for $what"
+    sleep 0.02
+  done
+}
+same_dice() { [ "$(dice_now)" = "$1" ]; }
+
+# Each case: Zorvan started anew and a measurement begun by clicks alone; then, a while after
+# the throw was seen, the program is stopped, the first key of its life pressed during the stop,
+# and the stop held on while the key's stamp grows old:
+#   the throw on show                 seen to stop, stop to key, key to the end of the stop (s)
+#   first: the measurement's first    0.1 0.2 1.5: the next tick due meanwhile
+#   held: a held triple               0.1 0.2 2
+for pripad in "first 0.1 0.2 1.5" "held 0.1 0.2 2"; do
+  read -r pripad pred pauza stop <<<"$pripad"
+  echo "== the first key of Zorvan's life, pressed while it is stopped ($pripad)"
+  for pokus in 1 2 3; do
+    start_zorvan || fail "no window"
+    results="$work/prvni-$pripad-$pokus.txt"
+    read_dice >/dev/null || fail "no dice to read"
+    click_on Ukladat
+    paste_path "$results"
+    od=$(now_ms)
+    click_on Start
+    shown_between 10 "the first throw" dice_not "$dice"
+    after=$dice
+    if [ "$pripad" = held ]; then
+      triple_changed=""
+      shown_between 45 "a held triple" held_triple
+    fi
+    sleep "$pred"
+    ukazane=$dice
+    zastaveno=$(now_ms)
+    kill -STOP "$zpid"
+    same_dice "$ukazane" && break
+    # The tick came before the stop: the key would answer a throw not timed by the test.
+    kill -CONT "$zpid"
+    echo "attempt $pokus: the dice changed before the stop; again"
+    stop_and_close ""
+    [ "$pokus" -lt 3 ] || fail "the dice changed before every stop"
+  done
+  sleep "$pauza"
+  stiskni
+  sleep "$stop" # the key's stamp grows old
+  kill -CONT "$zpid"
+  await 10 "the confirmation given while stopped" more_lines_than "$results" 0
+  read -r v t < <(radek "$results" 1)
+  read -r a b c <<<"$ukazane"
+  ocekavano=Netrefil
+  [ "$a" = "$b" ] && [ "$b" = "$c" ] && ocekavano=Trefil
+  echo "recorded $v $t ms; the key $((stisk - zastaveno)) to $((stisk - od)) ms (±$sirka) after the onset of $ukazane"
+  [ "$v" = "$ocekavano" ] || fail "recorded $v, the key answered $ukazane: $ocekavano"
+  # From the onset of the throw on show to the key's stamp: the onset came before the stop, and
+  # after the last look that did not see it.
+  [ "$t" -ge $((stisk - sirka - zastaveno - 1)) ] && [ "$t" -le $((stisk + sirka - od + 1)) ] ||
+    fail "recorded $t ms, not $((stisk - sirka - zastaveno)) to $((stisk + sirka - od)) ms"
+  stop_and_close ""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  passed=$((passed + 1))
+done
 
 # The event loop waits for the X server in the throw's repaint, the main thread on a futex:
 # seen there five times over a quarter of a second, it is no passing wait.

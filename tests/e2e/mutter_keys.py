@@ -7,11 +7,13 @@
 #   combo:MOD+NAME    hold MOD (Alt_L, Shift_L, ...) while pressing NAME
 #   type:TEXT         each character of TEXT (letters, digits, '.', '/', '-')
 #   sleep:SECONDS
+#   signal:NAME:PID   send signal NAME (STOP, CONT, ...) to process PID
 #   wait:FILE:REGEX   until a line of FILE matches REGEX (at most 30 s)
 #   lines:N:FILE:REGEX  until N lines of FILE match REGEX (at most 30 s)
 #   exists:FILE       until FILE is there (at most 30 s)
 import os
 import re
+import signal
 import sys
 import time
 
@@ -80,6 +82,9 @@ def main():
                 tap(keysym(c))
         elif kind == "sleep":
             time.sleep(float(arg))
+        elif kind == "signal":
+            name, _, pid = arg.partition(":")
+            os.kill(int(pid), getattr(signal, "SIG" + name))
         elif kind == "exists":
             deadline = time.monotonic() + 30
             while not os.path.exists(arg):

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window on a real X server: when a throw's onset time is taken, the server already
-// holds its faces; a window manager's sync request is answered though nothing else repaints.
+// holds its faces; a window manager's sync request is answered though nothing else repaints;
+// the server's time, asked at start, tells the clock of the input stamps.
 #include <QtTest>
 
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include "Klavesnice.h"
 #include "Obrazky.h"
 #include "Sestava.h"
+#include "x11/CasX.h"
 
 using namespace zorvan;
 
@@ -146,6 +148,18 @@ class TestZobrazeni : public QObject {
   Q_OBJECT
 
  private slots:
+  // The X server stamps on the tick clock, and its answer is fresh: before any key, the clock of
+  // the input stamps is known, and a key's stamp ten seconds old counts.
+  void casServeruZnaHodiny() {
+    TSystemoveHodiny hodiny;
+    const auto cas = CasServeruX();
+    QVERIFY2(cas, "no answer to the property change");
+    const std::uint32_t tik = hodiny.GetTickCount();
+    QVERIFY2(hodiny.PoznejRazitko(*cas, tik),
+             qPrintable(QStringLiteral("stamp %1, tick %2").arg(*cas).arg(tik)));
+    QCOMPARE(hodiny.CasUdalosti(*cas, *cas + 10000), std::optional<std::uint32_t>(*cas));
+  }
+
   // Tik takes the onset time only once the server has handled the repaint: with the server
   // stopped, Tik does not return before it runs again. Each throw is then read back through a
   // connection of its own, while Qt's event loop has not run.

@@ -12,12 +12,16 @@
  *   xhelper dice WIN TOP [SCALE]  the pips shown by the three dice, e.g. "4 4 4"
  *   xhelper grey WIN X Y W H  how many pixels of the box are neither black nor white
  *   xhelper pixel WIN X Y    the colour at (X, Y) as "r g b"
+ *   xhelper select TEXT      owns the PRIMARY selection with TEXT, as text selected in another
+ *                              program, says "owned" and hands it over until a client has
+ *                              taken it as text; status 1 when none has within 20 s
  *   xhelper pos NAME         the middle of a designed part of the main window, "x y" in client
  *                              pixels (below the menu bar); no display needed
  *   xhelper rect NAME        the part's "x y w h" */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -143,10 +147,59 @@ static int Part(const char* what, const char* name) {
   return 2;
 }
 
+/* The selection's owner: answers TARGETS and the text targets, refuses any other. */
+static int Select(Display* d, const char* text) {
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom targets = XInternAtom(d, "TARGETS", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom plain = XInternAtom(d, "text/plain;charset=utf-8", False);
+  XSetSelectionOwner(d, XA_PRIMARY, w, CurrentTime);
+  if (XGetSelectionOwner(d, XA_PRIMARY) != w) return 1;
+  printf("owned\n");
+  fflush(stdout);
+  int taken = 0;
+  for (int waited = 0; !taken && waited < 2000;) {
+    if (!XPending(d)) {
+      struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+      if (poll(&p, 1, 10) == 0) ++waited;
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == SelectionClear) return 1;
+    if (e.type != SelectionRequest) continue;
+    const XSelectionRequestEvent* r = &e.xselectionrequest;
+    XSelectionEvent n;
+    memset(&n, 0, sizeof n);
+    n.type = SelectionNotify;
+    n.requestor = r->requestor;
+    n.selection = r->selection;
+    n.target = r->target;
+    n.time = r->time;
+    /* An obsolete client names no property: the target then is one. */
+    const Atom property = r->property != None ? r->property : r->target;
+    if (r->target == targets) {
+      const Atom list[] = {targets, utf8, plain, XA_STRING};
+      XChangeProperty(d, r->requestor, property, XA_ATOM, 32, PropModeReplace,
+                      (const unsigned char*)list, 4);
+      n.property = property;
+    } else if (r->target == utf8 || r->target == plain || r->target == XA_STRING) {
+      XChangeProperty(d, r->requestor, property, r->target, 8, PropModeReplace,
+                      (const unsigned char*)text, (int)strlen(text));
+      n.property = property;
+      taken = 1;
+    }
+    XSendEvent(d, r->requestor, False, NoEventMask, (XEvent*)&n);
+    XSync(d, False);
+  }
+  return taken ? 0 : 1;
+}
+
 /* One command on an open display. */
 static int Run(Display* d, int argc, char** argv) {
   if (!strcmp(argv[1], "popup")) return Popup(d);
   if (argc < 3) return 2;
+  if (!strcmp(argv[1], "select")) return Select(d, argv[2]);
   Window w = (Window)strtoul(argv[2], NULL, 0);
   if (!strcmp(argv[1], "ready")) return Ready(d, w);
   XWindowAttributes a;

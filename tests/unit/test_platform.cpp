@@ -113,6 +113,54 @@ class TestPlatform : public QObject {
     }
   }
 
+  // The clock learnt before the first confirmation: stamps seen only (an input event of any
+  // kind, the X server's answer; stamp, tick and wall clock at their handling), then a key
+  // pressed two seconds before its handling, as by a program stopped across it.
+  void hodinyPredKlavesou_data() {
+    QTest::addColumn<QList<qint64>>("videno");   // stamp, tick, wall clock; ...
+    QTest::addColumn<bool>("znamy");             // the clock known after them
+    QTest::addColumn<QList<qint64>>("klavesa");  // stamp, tick, wall clock
+    QTest::addColumn<qint64>("cas");             // the key's tick time, -1: none
+    const qint64 r = 0x70000000;
+    const QList<qint64> monotonni{5400, 7400, r + 2100};
+    const QList<qint64> realne{r + 100, 7400, r + 2100};
+    QTest::newRow("nothing seen") << QList<qint64>{} << false << monotonni << -1ll;
+    QTest::newRow("a click 5 ms old")
+        << QList<qint64>{5295, 5300, r} << true << monotonni << 5400ll;
+    QTest::newRow("the X server's answer, 0 ms old")
+        << QList<qint64>{5300, 5300, r} << true << monotonni << 5400ll;
+    QTest::newRow("a click 999 ms old")
+        << QList<qint64>{4301, 5300, r} << true << monotonni << 5400ll;
+    QTest::newRow("a click on the wall clock")
+        << QList<qint64>{r - 5, 5300, r} << true << realne << 5400ll;
+    // The clock first known holds: a key on the other one is not trusted.
+    QTest::newRow("a monotonic click, a wall clock key, a wall clock click after")
+        << QList<qint64>{5295, 5300, r, r + 5, 5310, r + 10} << true << realne << -1ll;
+    // Nothing that fits no clock, or not freshly, decides it.
+    QTest::newRow("a click a second old")
+        << QList<qint64>{4300, 5300, r} << false << monotonni << -1ll;
+    QTest::newRow("a stamp after the tick")
+        << QList<qint64>{5301, 5300, r} << false << monotonni << -1ll;
+    QTest::newRow("0, no stamp") << QList<qint64>{0, 5300, r} << false << monotonni << -1ll;
+    QTest::newRow("wider than 32 bits")
+        << QList<qint64>{0x1000014B4ll, 5300, r} << false << monotonni << -1ll;
+    QTest::newRow("Qt's own count from the start, then a fresh click")
+        << QList<qint64>{17, 5300, r, 5299, 5300, r} << true << monotonni << 5400ll;
+  }
+  void hodinyPredKlavesou() {
+    QFETCH(QList<qint64>, videno);
+    QFETCH(QList<qint64>, klavesa);
+    TRazitkaUdalosti razitka;
+    bool znamy = false;
+    for (qsizetype i = 0; i + 2 < videno.size(); i += 3)
+      znamy = razitka.Poznej(std::uint64_t(videno[i]), std::uint32_t(videno[i + 1]),
+                             std::uint32_t(videno[i + 2]));
+    QTEST(znamy, "znamy");
+    const auto cas = razitka.NaTiky(std::uint64_t(klavesa[0]), std::uint32_t(klavesa[1]),
+                                    std::uint32_t(klavesa[2]));
+    QTEST(cas ? qint64(*cas) : -1, "cas");
+  }
+
   // The published first outputs of xoshiro256** from the state {1, 2, 3, 4}, top 31 bits.
   void xoshiroReferencni() {
     TXoshiro g({1, 2, 3, 4});

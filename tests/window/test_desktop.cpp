@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The desktop layer on its own, without a window: the throw timer.
+// The desktop layer on its own, without a window: the throw timer, the clock of the input
+// stamps.
 #include <QtTest>
 
 #include <ctime>
 
 #include "Casovac.h"
+#include "Dvojnici.h"
+#include "HodinyVstupu.h"
 
 using namespace zorvan;
 
@@ -87,7 +90,52 @@ class TestDesktop : public QObject {
                             .arg(od - zapnuti0)
                             .arg(az - zapnuti0)));
   }
+
+  // Every kind of input event, to any object, tells the clock by a fresh stamp, before any key
+  // of the measurement: the clock is then known (a stale key's stamp counts) or not.
+  void hodinyVstupu_data() {
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<qint64>("stari");  // of the stamp at its handling, ms; -1: no stamp
+    QTest::addColumn<bool>("znamy");
+    QTest::newRow("a mouse press") << int(QEvent::MouseButtonPress) << 3ll << true;
+    QTest::newRow("a mouse release") << int(QEvent::MouseButtonRelease) << 0ll << true;
+    QTest::newRow("a pointer move") << int(QEvent::MouseMove) << 999ll << true;
+    QTest::newRow("a key press") << int(QEvent::KeyPress) << 3ll << true;
+    QTest::newRow("a key release") << int(QEvent::KeyRelease) << 3ll << true;
+    QTest::newRow("a wheel turn") << int(QEvent::Wheel) << 3ll << true;
+    QTest::newRow("a mouse press a second old") << int(QEvent::MouseButtonPress) << 1000ll << false;
+    QTest::newRow("a key press with no stamp") << int(QEvent::KeyPress) << -1ll << false;
+  }
+  void hodinyVstupu() {
+    QFETCH(int, typ);
+    QFETCH(qint64, stari);
+    QFETCH(bool, znamy);
+    TRucniHodiny hodiny;
+    hodiny.Ted = 50000;
+    const THodinyVstupu hodinyVstupu(hodiny);
+    QObject cil;
+    const QPointF bod(5, 5);
+    std::unique_ptr<QInputEvent> u;
+    switch (QEvent::Type(typ)) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        u = std::make_unique<QKeyEvent>(QEvent::Type(typ), Qt::Key_A, Qt::NoModifier, "a");
+        break;
+      case QEvent::Wheel:
+        u = std::make_unique<QWheelEvent>(bod, bod, QPoint(), QPoint(0, 120), Qt::NoButton,
+                                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        break;
+      default:
+        u = std::make_unique<QMouseEvent>(QEvent::Type(typ), bod, bod, Qt::LeftButton,
+                                          Qt::LeftButton, Qt::NoModifier);
+    }
+    u->setTimestamp(stari < 0 ? 0 : ulong(hodiny.Ted - stari));
+    QCoreApplication::sendEvent(&cil, u.get());
+    // A key pressed after it while the program was stopped, and handled ten seconds later.
+    const auto klavesa = hodiny.CasUdalosti(hodiny.Ted + 100, hodiny.Ted + 10100);
+    QCOMPARE(klavesa.has_value(), znamy);
+  }
 };
 
-QTEST_GUILESS_MAIN(TestDesktop)
+QTEST_MAIN(TestDesktop)
 #include "test_desktop.moc"
