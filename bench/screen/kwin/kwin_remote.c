@@ -1,9 +1,4 @@
 // SPDX-License-Identifier: MIT
-// mutter_remote.h's robot hands and eyes on KDE's compositor: keys and the pointer through
-// KWin's fake input (org_kde_kwin_fake_input), frames through its screen cast
-// (zkde_screencast_unstable_v1, a plugin of kwin-common) consumed with PipeWire. KWin grants
-// both to every client of a session started with KWIN_WAYLAND_NO_PERMISSION_CHECKS
-// (scripts/session/kwin.sh).
 #define _GNU_SOURCE
 #include <linux/input-event-codes.h>
 #include <stdio.h>
@@ -16,10 +11,10 @@
 
 #include "cast_stream.h"
 #include "fake-input-client-protocol.h"
-#include "mutter_remote.h"
+#include "kwin_remote.h"
 #include "zkde-screencast-unstable-v1-client-protocol.h"
 
-struct mr_session {
+struct kr_session {
   struct wl_display* display;
   struct wl_registry* registry;
   struct org_kde_kwin_fake_input* input;
@@ -39,7 +34,7 @@ struct mr_session {
 static void on_keymap(void* data, struct wl_keyboard* k, uint32_t format, int32_t fd,
                       uint32_t size) {
   (void)k;
-  mr_session* s = data;
+  kr_session* s = data;
   if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
     close(fd);
     return;
@@ -76,7 +71,7 @@ static const struct wl_keyboard_listener keyboard_listener = {
 
 static void on_global(void* data, struct wl_registry* r, uint32_t name, const char* iface,
                       uint32_t version) {
-  mr_session* s = data;
+  kr_session* s = data;
   if (strcmp(iface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
     s->input = wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, 4);
   else if (strcmp(iface, wl_seat_interface.name) == 0 && !s->seat)
@@ -93,18 +88,18 @@ static const struct wl_registry_listener registry_listener = {on_global, on_glob
 
 static void on_closed(void* data, struct zkde_screencast_stream_unstable_v1* st) {
   (void)st;
-  mr_session* s = data;
+  kr_session* s = data;
   snprintf(s->error, sizeof s->error, "KWin closed the screen cast");
 }
 static void on_created(void* data, struct zkde_screencast_stream_unstable_v1* st, uint32_t node) {
   (void)st;
-  mr_session* s = data;
+  kr_session* s = data;
   s->node = node;
   s->node_seen = 1;
 }
 static void on_failed(void* data, struct zkde_screencast_stream_unstable_v1* st, const char* why) {
   (void)st;
-  mr_session* s = data;
+  kr_session* s = data;
   snprintf(s->error, sizeof s->error, "KWin's screen cast failed: %s", why);
   s->node_seen = -1;
 }
@@ -112,7 +107,7 @@ static const struct zkde_screencast_stream_unstable_v1_listener stream_listener 
     on_closed, on_created, on_failed};
 
 // The stream of the area (or of the output), once KWin has made its PipeWire node.
-static int start_cast(mr_session* s, const mr_area* a, mr_frame_fn on_frame, void* user) {
+static int start_cast(kr_session* s, const mr_area* a, mr_frame_fn on_frame, void* user) {
   if (!s->screencast || !s->output) {
     snprintf(s->error, sizeof s->error, "KWin offers no screen cast (kwin-common's plugin)");
     return -1;
@@ -135,10 +130,10 @@ static int start_cast(mr_session* s, const mr_area* a, mr_frame_fn on_frame, voi
   return s->cast ? 0 : -1;
 }
 
-static mr_session* open_session(int with_keys, const mr_area* area, mr_frame_fn on_frame,
+static kr_session* open_session(int with_keys, const mr_area* area, mr_frame_fn on_frame,
                                 void* user, const char** error) {
   static char failure[512];
-  mr_session* s = calloc(1, sizeof *s);
+  kr_session* s = calloc(1, sizeof *s);
   s->display = wl_display_connect(NULL);
   if (!s->display) {
     snprintf(s->error, sizeof s->error, "cannot connect to the Wayland display '%s'",
@@ -178,20 +173,20 @@ static mr_session* open_session(int with_keys, const mr_area* area, mr_frame_fn 
 fail:
   snprintf(failure, sizeof failure, "%s", s->error);
   *error = failure;
-  mr_close(s);
+  kr_close(s);
   return NULL;
 }
 
-mr_session* mr_open_cast(const mr_area* area, mr_frame_fn on_frame, void* user,
+kr_session* kr_open_cast(const mr_area* area, mr_frame_fn on_frame, void* user,
                          const char** error) {
   return open_session(0, area, on_frame, user, error);
 }
 
-mr_session* mr_open_input(const char** error) {
+kr_session* kr_open_input(const char** error) {
   return open_session(1, NULL, NULL, NULL, error);
 }
 
-void mr_close(mr_session* s) {
+void kr_close(kr_session* s) {
   if (!s) return;
   cast_stream_close(s->cast);
   if (s->stream) zkde_screencast_stream_unstable_v1_close(s->stream);
@@ -208,14 +203,14 @@ void mr_close(mr_session* s) {
 }
 
 // Until KWin has dealt with every request so far: it answers in order.
-static int done(mr_session* s, const char* what) {
+static int done(kr_session* s, const char* what) {
   if (wl_display_roundtrip(s->display) >= 0) return 0;
   snprintf(s->error, sizeof s->error, "%s: the connection to KWin failed", what);
   return -1;
 }
 
 // The key and the level that give the keysym in the keymap's first layout.
-static int find_key(mr_session* s, uint32_t keysym, xkb_keycode_t* code, int* level) {
+static int find_key(kr_session* s, uint32_t keysym, xkb_keycode_t* code, int* level) {
   const xkb_keycode_t lo = xkb_keymap_min_keycode(s->keymap),
                       hi = xkb_keymap_max_keycode(s->keymap);
   for (int l = 0; l < 2; ++l)
@@ -231,7 +226,7 @@ static int find_key(mr_session* s, uint32_t keysym, xkb_keycode_t* code, int* le
   return -1;
 }
 
-int mr_keysym(mr_session* s, uint32_t keysym, int pressed) {
+int kr_keysym(kr_session* s, uint32_t keysym, int pressed) {
   if (!s->input) return snprintf(s->error, sizeof s->error, "no fake input"), -1;
   xkb_keycode_t code = 0;
   int level = 0;
@@ -247,19 +242,19 @@ int mr_keysym(mr_session* s, uint32_t keysym, int pressed) {
   return done(s, "key");
 }
 
-int mr_pointer_move(mr_session* s, double x, double y) {
+int kr_pointer_move(kr_session* s, double x, double y) {
   if (!s->input) return snprintf(s->error, sizeof s->error, "no fake input"), -1;
   org_kde_kwin_fake_input_pointer_motion_absolute(s->input, wl_fixed_from_double(x),
                                                   wl_fixed_from_double(y));
   return done(s, "pointer");
 }
 
-int mr_pointer_button(mr_session* s, int button, int pressed) {
+int kr_pointer_button(kr_session* s, int button, int pressed) {
   if (!s->input) return snprintf(s->error, sizeof s->error, "no fake input"), -1;
   org_kde_kwin_fake_input_button(s->input, (uint32_t)button, pressed ? 1 : 0);
   return done(s, "button");
 }
 
-const char* mr_last_error(mr_session* s) {
+const char* kr_last_error(kr_session* s) {
   return s->error;
 }
