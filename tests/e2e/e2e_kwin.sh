@@ -4,9 +4,9 @@
 # the pointer through KWin's fake input. Each window has the frame KWin draws (server-side
 # decorations asked for and given, no frame of Qt's inside the window), seen on the screen. Each
 # dialog (the file chooser, both settings dialogs, the About box, the refusal message box) opens
-# with the keyboard, is told modal to KWin through xdg_wm_dialog_v1, and keeps the keyboard after
-# a click on the main window. Then a whole measurement with the results file, and Alt+F4, KWin's
-# close. KWin shows its screen here only as the picture of the Xvfb window it paints into
+# with the keyboard and is told modal to KWin through xdg_wm_dialog_v1; each dialog of the main
+# window keeps the keyboard after a click on that window. Then a whole measurement with the
+# results file, and Alt+F4, KWin's close. KWin shows its screen here only as the picture of the Xvfb window it paints into
 # (scripts/session/kwin.sh --xvfb).
 # Usage: e2e_kwin.sh ZORVAN KWIN_HELPER [SCREENSHOT_FOLDER]
 set -euo pipefail
