@@ -35,8 +35,14 @@ set_target_properties(zorvan-floor-wayland PROPERTIES C_STANDARD 11 C_STANDARD_R
 target_include_directories(zorvan-floor-wayland PRIVATE ${gen} ${PROJECT_SOURCE_DIR}/src/core)
 target_link_libraries(zorvan-floor-wayland PRIVATE PkgConfig::ZORVAN_BENCH_WL)
 
-add_library(zorvan-bench-mutter STATIC screen/mutter/mutter_remote.c)
+add_library(zorvan-bench-mutter STATIC screen/mutter/mutter_remote.c screen/mutter/cast_stream.c)
 set_target_properties(zorvan-bench-mutter PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
 target_include_directories(zorvan-bench-mutter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/screen/mutter)
 target_link_libraries(zorvan-bench-mutter PUBLIC PkgConfig::ZORVAN_BENCH_WL)
 target_compile_options(zorvan-bench-mutter PRIVATE -O2)
+
+# KWin's: its fake input, its picture read off the Xvfb it paints into.
+include(${CMAKE_CURRENT_LIST_DIR}/KWin.cmake)
+if(TARGET zorvan-kwin-remote)
+  set(ZORVAN_BENCH_KWIN ON)
+endif()

@@ -13,8 +13,11 @@
 # compositor paints the screen, each with the X11 floor client in the same sitting: a comma list
 # of mutter-x11, xfwm4, picom, picom-glx, kwin (Xvfb with GLX and that compositor, from
 # scripts/session/x11.sh; kwin is KDE's kwin_x11, installed only when that stack is asked
-# for) and xwayland (Zorvan as an X11 client of the headless
-# mutter's Xwayland, read through its screen cast); their tables go to NAME-STACK.csv, a --before
+# for), xwayland (Zorvan as an X11 client of the headless
+# mutter's Xwayland, read through its screen cast), kwin-wayland and kwin-xwayland (Debian 13's
+# KWin, Zorvan native and as an X11 client of its Xwayland, with the Wayland and the X11 floor
+# client: keys through KWin's fake input, its picture polled off the Xvfb it paints into,
+# scripts/session/kwin.sh --xvfb); their tables go to NAME-STACK.csv, a --before
 # build's, measured right after on the same stack, to NAME-STACK-before.csv. Each stack's table
 # ends with a row "casovani,verdict": what `zorvan --casovani` said there and whether the
 # figures above bear it out.
@@ -192,6 +195,24 @@ for st in $stacks; do
       if [ -n "$before" ] && [ $mode != smoke ]; then
         args_for "" "$before"
         drive "$base-$st-before.csv" "$st-before" "${session[@]}" -- --wayland --qt-platform xcb \
+          --fast-triples 0 "${args[@]}"
+      fi
+      ;;
+    kwin-wayland | kwin-xwayland)
+      if [ $st = kwin-wayland ]; then
+        session=("$root/scripts/session/kwin.sh" --xvfb --keep-logs "$tmp/session-$st")
+        fl=$floor_wl qt=wayland
+      else
+        session=("$root/scripts/session/kwin.sh" --xvfb --xwayland --keep-logs "$tmp/session-$st")
+        fl=$floor qt=xcb
+      fi
+      args_for "$fl" "$zorvan"
+      drive "$base-$st.csv" "$st" "${session[@]}" -- --kwin --qt-platform $qt --fast-triples 0 \
+        "${args[@]}"
+      verdict "$base-$st.csv" "$st" "${session[@]}" env QT_QPA_PLATFORM=$qt
+      if [ -n "$before" ] && [ $mode != smoke ]; then
+        args_for "" "$before"
+        drive "$base-$st-before.csv" "$st-before" "${session[@]}" -- --kwin --qt-platform $qt \
           --fast-triples 0 "${args[@]}"
       fi
       ;;

@@ -8,7 +8,7 @@
 // loop), Soak, FileCheck (the results file against what was done), Stats and Report (the
 // figures and the table). screen/: Screen (the camera and input a driver needs) and Dice (the
 // dice read off a picture); x11/X11Screen on an X server, mutter/MutterScreen on mutter through
-// mutter_remote.
+// mutter_remote, kwin/KWinScreen on KWin through kwin_remote and the X server it paints into.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +20,9 @@
 #include "X11Screen.h"
 #ifdef ZORVAN_BENCH_WAYLAND
 #include "MutterScreen.h"
+#endif
+#ifdef ZORVAN_BENCH_KWIN
+#include "KWinScreen.h"
 #endif
 #include "Driver.h"
 #include "Options.h"
@@ -117,9 +120,20 @@ int main(int argc, char** argv) {
 #ifdef ZORVAN_BENCH_WAYLAND
   std::unique_ptr<MutterScreen> m;
 #endif
+#ifdef ZORVAN_BENCH_KWIN
+  std::unique_ptr<KWinScreen> k;
+#endif
   Camera* screen = nullptr;
   Input* input = nullptr;
-  if (o.wayland) {
+  if (o.kwin) {
+#ifdef ZORVAN_BENCH_KWIN
+    k = std::make_unique<KWinScreen>();
+    screen = k.get();
+    input = k.get();
+#else
+    Die("built without the KWin bench (Debian 13's kwin-wayland and plasma-wayland-protocols)");
+#endif
+  } else if (o.wayland) {
 #ifdef ZORVAN_BENCH_WAYLAND
     m = std::make_unique<MutterScreen>();
     screen = m.get();

@@ -12,8 +12,10 @@ list=false
 what=${1:-test}
 release=${2:-$(. /etc/os-release && echo "${VERSION_ID%%.*}")}
 case $release in
-  12) clang_rt=libclang-rt-14-dev ;;
-  13) clang_rt=libclang-rt-19-dev ;;
+  12) clang_rt=libclang-rt-14-dev; plasma=() ;;
+  # KWin headless for the tests, with its Breeze frame, and the protocols its fake input and
+  # screen cast speak.
+  13) clang_rt=libclang-rt-19-dev; plasma=(kwin-wayland kwin-common kwin-style-breeze plasma-wayland-protocols wayland-utils) ;;
   *) echo "Zorvan is built on Debian 12 or 13, not on release '$release'" >&2; exit 1 ;;
 esac
 
@@ -34,6 +36,7 @@ test_pkgs=(
   mutter dbus python3-dbus gsettings-desktop-schemas libglib2.0-bin picom xfwm4 xwayland
   pipewire pipewire-bin wireplumber dbus-daemon dbus-bin
   libpipewire-0.3-dev libspa-0.2-dev libglib2.0-dev libxkbcommon-dev gnuplot-nox
+  "${plasma[@]}"
 )
 
 pkgs=("${run_pkgs[@]}")

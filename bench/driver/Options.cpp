@@ -38,6 +38,8 @@ const std::vector<Option>& Table() {
        [](Options& o, const Values& v) { o.csv = v[0]; }},
       {"--wayland", "", "on GNOME's compositor (mutter) instead of an X server",
        [](Options& o, const Values&) { o.wayland = true; }},
+      {"--kwin", "", "on KDE's compositor (KWin in scripts/session/kwin.sh --xvfb)",
+       [](Options& o, const Values&) { o.kwin = true; }},
       {"--qt-platform", "NAME", "Zorvan's Qt platform (xcb on mutter: through Xwayland)",
        [](Options& o, const Values& v) { o.qt_platform = v[0]; }},
       {"--trials", "FILE", "every hit's reaction-time error as CSV (label,run,error_ms)",

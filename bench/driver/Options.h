@@ -11,6 +11,7 @@ struct Options {
   std::string trials;       // every hit's reaction-time error, one a line, for the plot
   std::string label;        // names the runs in that file
   bool wayland = false;     // on mutter (remote desktop and screen cast), not on an X server
+  bool kwin = false;        // on KWin (fake input; its picture on a private Xvfb)
   std::string qt_platform;  // Zorvan's Qt platform, when not the screen's own (xcb: Xwayland)
   int triples = 200, fast_triples = 200, floor_triples = 80, starts = 10;
   double seconds = 60, fast_seconds = 45, floor_seconds = 120, idle_seconds = 10;

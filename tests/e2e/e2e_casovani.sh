@@ -48,17 +48,25 @@ kill "$xpid"
 wait "$xpid" 2>/dev/null || true
 xpid=""
 
-# Headless GNOME: as a Wayland client, and as an X11 client of its Xwayland.
+# Headless GNOME, and headless KWin where it is installed (Debian 13's Plasma 6): as a Wayland
+# client, and as an X11 client of its Xwayland. KWin answers no frames of an X11 client.
+cases=5
 session_case() {
-  local label=$1 route=$2 verdict=$3
-  shift 3
-  "$root/scripts/session/wayland.sh" --xwayland bash -c "$(declare -f check); zorvan=$zorvan; \
+  local session=$1 label=$2 route=$3 verdict=$4
+  shift 4
+  "$root/scripts/session/$session.sh" --xwayland bash -c "$(declare -f check); zorvan=$zorvan; \
     work=$work; failures=0; $*; check '$label' '$route' '$verdict'; exit \$failures" ||
     failures=$((failures + 1))
 }
-session_case "headless mutter, Wayland" wp_presentation true \
+session_case wayland "headless mutter, Wayland" wp_presentation true \
   "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
-session_case "headless mutter, Xwayland" frame-drawn true "export QT_QPA_PLATFORM=xcb"
+session_case wayland "headless mutter, Xwayland" frame-drawn true "export QT_QPA_PLATFORM=xcb"
+if command -v kwin_wayland >/dev/null; then
+  cases=7
+  session_case kwin "headless KWin, Wayland" wp_presentation true \
+    "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
+  session_case kwin "headless KWin, Xwayland" none late "export QT_QPA_PLATFORM=xcb"
+fi
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
-echo "5 passed, 0 failed"
+echo "$cases passed, 0 failed"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A test person's hands and eyes on headless mutter, for a test script: keys and the pointer
 // through mutter's remote desktop, the monitor through its screen cast (the bench's
-// mutter_remote), and what the compositor told the program, from its WAYLAND_DEBUG log. Reads
-// one command a line on stdin and answers each with one line on stdout, "ok ..." or
-// "error ...", so that a script waits for what it asked. Every wait has a deadline in seconds
-// and fails naming what it waited for. Titles stand last on a line and may hold spaces.
+// mutter_remote; built as kwin_helper with kwin_remote, on KWin through its fake input), and what
+// the compositor told the program, from its WAYLAND_DEBUG log. Reads one command a line on stdin
+// and answers each with one line on stdout, "ok ..." or "error ...", so that a script waits for
+// what it asked. Every wait has a deadline in seconds and fails naming what it waited for. Titles
+// stand last on a line and may hold spaces.
 //   key NAME | down NAME | up NAME   an X keysym by name (Tab, Return, a, 1, ...)
 //   type TEXT                        each character as its keysym
 //   move X Y | press | release       the pointer, in the monitor's pixels; the left button
@@ -191,6 +192,16 @@ void TDenik::Radek(const std::string& r) {
     return o;
   };
   std::smatch m;
+  // libwayland 1.23 names no interface in the discarded event of a proxy already destroyed: a
+  // sync's callback that Qt dropped still ends with its done (event 0).
+  static const std::regex bezejmenna(
+      R"(^\[[ 0-9.]+\] +(?:\{[^}]*\} +)?discarded \[unknown\][@#](\d+)\.\[event 0\].*$)");
+  if (std::regex_match(r, m, bezejmenna)) {
+    const std::string zpetne = "wl_callback@" + m[1].str();
+    FSynchronizace.erase(zpetne);
+    FAktivace.erase(zpetne);
+    return;
+  }
   if (!std::regex_match(r, m, zprava)) return;
   const bool zadost = m[1] == "-> ", zahozena = m[1] == "discarded ";
   const std::string kdo = jmeno(m[2]), co = m[3], arg = m[4];
@@ -373,12 +384,10 @@ int main() {
     return 1;
   }
   const mr_area monitor = {1, 0, 0, 0, 0};
+  // A compositor that casts no screen (KWin without a GPU) still takes keys and the pointer:
+  // then only the commands that look at the screen fail, saying why.
   mr_session* oko = mr_open_cast(&monitor, &Snimek, nullptr, &proc);
-  if (!oko) {
-    std::printf("error mutter's screen cast: %s\n", proc);
-    mr_close(vstup);
-    return 1;
-  }
+  const std::string slepy = oko ? "" : std::string("no screen: ") + proc;
   std::map<std::string, TObraz> vzory;
   std::string radek;
   int px = -1, py = -1;
@@ -392,6 +401,12 @@ int main() {
       if (rc && odpoved == "ok") chyba(mr_last_error(vstup));
     };
     const auto klavesa = [&](std::uint32_t k, int dolu) { mutter(mr_keysym(vstup, k, dolu)); };
+    if (!slepy.empty() &&
+        (prikaz == "dice" || prikaz == "keep" || prikaz == "match" || prikaz == "shot")) {
+      std::printf("error %s\n", slepy.c_str());
+      std::fflush(stdout);
+      continue;
+    }
     const auto presun = [&](int x, int y) {
       // The seat of a remote-desktop session gains its pointer at the first motion, which
       // mutter 48 then drops: one beside the place first, until the program hears of the

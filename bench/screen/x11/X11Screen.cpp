@@ -28,8 +28,8 @@ int OnXError(Display* d, XErrorEvent* e) {
 
 }  // namespace
 
-X11Screen::X11Screen() {
-  FDpy = XOpenDisplay(nullptr);
+X11Screen::X11Screen(const char* display) {
+  FDpy = XOpenDisplay(display);
   if (!FDpy) Die("cannot open display (DISPLAY unset?)");
   XSetErrorHandler(OnXError);
   FRoot = DefaultRootWindow(FDpy);

@@ -12,7 +12,7 @@ namespace zorvan::bench {
 
 class X11Screen final : public Camera, public Input {
  public:
-  X11Screen();  // the display in $DISPLAY
+  explicit X11Screen(const char* display = nullptr);  // by default the one in $DISPLAY
   ~X11Screen() override;
   X11Screen(const X11Screen&) = delete;
   X11Screen& operator=(const X11Screen&) = delete;
