@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# How often Qt 6.4.2's frame-callback race aborts a program as its windows hide, with Zorvan's
+# guard and without: tests/e2e/hide_loop (windows that repaint until they hide) run again and
+# again on private mutter sessions side by side, each run restarted after an abort, until each
+# session has seen HIDES hides in each mode. Prints hides, aborts in wl_proxy_unref and other
+# failures per mode. A measurement to run by hand (minutes): the abort is rare.
+# Usage: bench/hide_race.sh [--hide-loop BIN] [HIDES [SESSIONS]]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+loop=$root/build/release/tests/e2e/hide_loop
+[ "${1:-}" = --hide-loop ] && { loop=$(realpath "$2"); shift 2; }
+share=false
+[ "${1:-}" = --share ] && { share=true; shift; }
+hides=${1:-10000}
+sessions=${2:-4}
+[ -x "$loop" ] || { echo "no $loop: build the release preset, or give --hide-loop" >&2; exit 2; }
+
+# One session's share in one mode: "HIDES ABORTS OTHER" on its last line.
+share() { # share MODE-ARGS...
+  local done=0 aborts=0 other=0 out err status n
+  out=$(mktemp) err=$(mktemp)
+  while [ "$done" -lt "$hides" ]; do
+    status=0
+    QT_QPA_PLATFORM=wayland "$loop" "$@" $((hides - done)) 4 >"$out" 2>"$err" || status=$?
+    n=$(grep -c '^hidden ' "$out" || true)
+    done=$((done + n))
+    if [ "$status" -ne 0 ]; then
+      if grep -q 'wl_proxy_unref: Assertion' "$err"; then
+        aborts=$((aborts + 1))
+      else
+        other=$((other + 1))
+        tail -3 "$err" >&2
+        # A run that cannot start would loop for ever.
+        [ "$n" -gt 0 ] || break
+      fi
+    fi
+  done
+  rm -f "$out" "$err"
+  echo "$done $aborts $other"
+}
+if $share; then # inside a session: --share HIDES [--no-guard]
+  share "${@:2}"
+  exit
+fi
+
+printf 'mode,hides,aborts,other failures\n'
+for mode in no-guard guard; do
+  args=()
+  [ $mode = no-guard ] && args=(--no-guard)
+  results=$(mktemp -d)
+  pids=()
+  for ((i = 0; i < sessions; i++)); do
+    "$root/scripts/session/wayland.sh" "$0" --hide-loop "$loop" --share "$hides" "${args[@]}" \
+      >"$results/$i" &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || true; done
+  tail -qn1 "$results"/* | awk -v m=$mode '{h += $1; a += $2; o += $3} END {printf "%s,%d,%d,%d\n", m, h, a, o}'
+  rm -rf "$results"
+done
