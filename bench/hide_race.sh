@@ -16,14 +16,17 @@ hides=${1:-10000}
 sessions=${2:-4}
 [ -x "$loop" ] || { echo "no $loop: build the release preset, or give --hide-loop" >&2; exit 2; }
 
-# One session's share in one mode: "HIDES ABORTS OTHER" on its last line.
+# One session's share in one mode: "HIDES ABORTS OTHER" on its last line, the time of each hide
+# in ms in the file $times.
 share() { # share MODE-ARGS...
   local done=0 aborts=0 other=0 out err status n
   out=$(mktemp) err=$(mktemp)
+  : >"$times"
   while [ "$done" -lt "$hides" ]; do
     status=0
     QT_QPA_PLATFORM=wayland "$loop" "$@" $((hides - done)) 4 >"$out" 2>"$err" || status=$?
     n=$(grep -c '^hidden ' "$out" || true)
+    awk '$1 == "hidden" {print $3}' "$out" >>"$times"
     done=$((done + n))
     if [ "$status" -ne 0 ]; then
       if grep -q 'wl_proxy_unref: Assertion' "$err"; then
@@ -39,23 +42,29 @@ share() { # share MODE-ARGS...
   rm -f "$out" "$err"
   echo "$done $aborts $other"
 }
-if $share; then # inside a session: --share HIDES [--no-guard]
-  share "${@:2}"
+if $share; then # inside a session: --share HIDES TIMES [--no-guard]
+  times=$2
+  share "${@:3}"
   exit
 fi
 
-printf 'mode,hides,aborts,other failures\n'
+printf 'mode,hides,aborts,other failures,hide ms median,hide ms 99th percentile,hide ms max\n'
 for mode in no-guard guard; do
   args=()
   [ $mode = no-guard ] && args=(--no-guard)
   results=$(mktemp -d)
   pids=()
   for ((i = 0; i < sessions; i++)); do
-    "$root/scripts/session/wayland.sh" "$0" --hide-loop "$loop" --share "$hides" "${args[@]}" \
-      >"$results/$i" &
+    "$root/scripts/session/wayland.sh" "$0" --hide-loop "$loop" --share "$hides" \
+      "$results/$i.times" "${args[@]}" >"$results/$i" &
     pids+=($!)
   done
   for p in "${pids[@]}"; do wait "$p" || true; done
-  tail -qn1 "$results"/* | awk -v m=$mode '{h += $1; a += $2; o += $3} END {printf "%s,%d,%d,%d\n", m, h, a, o}'
+  counts=$(for ((i = 0; i < sessions; i++)); do tail -n1 "$results/$i"; done |
+    awk '{h += $1; a += $2; o += $3} END {printf "%d,%d,%d", h, a, o}')
+  spread=$(sort -n "$results"/*.times | awk '{v[NR] = $1} END {
+    p = int(NR * 0.99); if (p < 1) p = 1
+    printf "%.2f,%.2f,%.2f", v[int((NR + 1) / 2)], v[p], v[NR]}')
+  echo "$mode,$counts,$spread"
   rm -rf "$results"
 done

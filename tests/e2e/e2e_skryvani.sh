@@ -33,10 +33,10 @@ for row in "${cases[@]}"; do
   # shellcheck disable=SC2086
   QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 timeout 60 "$loop" ${args//,/ } >"$work/$name.out" 2>"$log" ||
     status=$?
-  young=$(frame_answers "$log" | awk '$1 == "unanswered" && $2 < 99' | wc -l)
+  young=$(young_hides "$log")
   total=$(frame_answers "$log" | wc -l)
   said=$(head -1 "$work/$name.out")
-  echo "     $name: $said, status $status, $total windows hidden, $young with a frame unanswered for less than 99 ms"
+  echo "     $name: $said, status $status, $total windows hidden, $young with a frame unanswered for less than 90 ms"
   problems=()
   [ "$said" = "guard $guard" ] || problems+=("not guard $guard")
   [ "$total" -gt 0 ] || problems+=("no window hidden")

@@ -3,7 +3,8 @@
 // and hides at a random moment of a frame, so that its last frame's answer may be arriving just
 // then. That is where Qt 6.4.2 can abort (a frame callback destroyed by two threads at once).
 // With Zorvan's guard installed unless --no-guard; says "guard on" or "guard off" first, then
-// one line per hide, so that a run cut short by an abort still tells how far it came.
+// one line per hide with the milliseconds it took, so that a run cut short by an abort still
+// tells how far it came.
 // Usage: hide_loop [--no-guard] HIDES [WINDOWS]
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -51,8 +53,10 @@ class Frame final : public QWidget {
     hiding_ = true;
     update();
     QTimer::singleShot(Nahodne(0, 20), Qt::PreciseTimer, this, [this] {
+      QElapsedTimer hiding;
+      hiding.start();
       hide();
-      std::printf("hidden %d\n", ++gSkryto);
+      std::printf("hidden %d %.3f\n", ++gSkryto, static_cast<double>(hiding.nsecsElapsed()) / 1e6);
       std::fflush(stdout);
       if (--gZbyva <= 0)
         QApplication::quit();

@@ -60,10 +60,16 @@ frame_answers() {
   ' "$1"
 }
 
+# young_hides FILE: how many of those surfaces went with their frame unanswered for less than
+# 90 ms: less than the guard's wait of 100 ms, with room for its timer's rounding.
+young_hides() {
+  frame_answers "$1" | awk '$1 == "unanswered" && $2 < 90' | wc -l
+}
+
 # frames_answered FILE: on a Qt with the frame-callback race, no window's surface in the
-# WAYLAND_DEBUG log FILE was destroyed while the frame callback it had asked for was still
-# unanswered, unless it had waited at least the guard's 100 ms for it; says how many were, or
-# that there is nothing to check on this Qt.
+# WAYLAND_DEBUG log FILE went while the frame callback it had asked for was still unanswered,
+# unless it had waited out the guard's 100 ms for it; says how many did, or that there is
+# nothing to check on this Qt.
 frames_answered() {
   local hides young
   case ${ZORVAN_QT_VERSION:-} in
@@ -71,7 +77,7 @@ frames_answered() {
     *) echo "     (Qt ${ZORVAN_QT_VERSION:-(not named)} destroys frame callbacks under a lock: no wait needed)"; return 0 ;;
   esac
   hides=$(frame_answers "$1" | wc -l)
-  young=$(frame_answers "$1" | awk '$1 == "unanswered" && $2 < 99' | wc -l)
-  echo "     $hides windows hidden, $young of them with a frame unanswered for less than 99 ms"
+  young=$(young_hides "$1")
+  echo "     $hides windows hidden, $young of them with a frame unanswered for less than 90 ms"
   [ "$hides" -gt 0 ] && [ "$young" -eq 0 ]
 }

@@ -25,8 +25,8 @@ namespace zorvan {
 namespace {
 
 // Debian 12 has no private headers of Qt's Wayland client, but its library exports the two
-// functions needed: QWaylandWindow::fromWlSurface and QWaylandWindow::waitForFrameSync. A member
-// function takes its object first.
+// functions needed: QWaylandWindow::fromWlSurface and QWaylandWindow::waitForFrameSync, called
+// here as the C++ ABI calls them, a member function with its object first.
 using TOknoPovrchu = void* (*)(wl_surface*);
 using TCekejNaSnimek = bool (*)(void* okno, int ms);
 constexpr const char* kKnihovna = "libQt6WaylandClient.so.6";
@@ -92,8 +92,8 @@ class TSkryvani final : public QObject {
     // Not a surface of Qt's own, or none any more: nothing to wait for.
     void* qt = povrch ? FOknoPovrchu(povrch) : nullptr;
     if (!qt) return;
-    // The frame just painted may still be in the client's buffer, and the compositor answers
-    // only what it has: unsent, the wait would always run out.
+    // A frame painted in this same turn of the event loop is still in the client's buffer: unsent,
+    // it is never answered, and the wait would run its whole 100 ms.
     wl_display_flush(FDisplej);
     FCekej(qt, kNejdele);
   }
@@ -110,7 +110,8 @@ bool HlidejSkryvani() {
   if (!displej) return false;
   if (QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 4, 3))
     return false;
-  // Loaded with Qt's Wayland platform, and only looked up here, never loaded.
+  // Loaded with Qt's Wayland platform, and only looked up here, never loaded; kept open for the
+  // functions' sake.
   void* knihovna = dlopen(kKnihovna, RTLD_LAZY | RTLD_NOLOAD);
   if (!knihovna) return false;
   const auto okno = Funkce<TOknoPovrchu>(knihovna, kOknoPovrchu);
