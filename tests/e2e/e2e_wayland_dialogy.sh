@@ -11,7 +11,8 @@
 # interval, an accepted one, and a new confirm key that a measurement then takes instead of the
 # old one. Places come from mutter's own mapping of the pointer onto the windows (through the
 # WAYLAND_DEBUG log) and from the screen cast: the dice show the main window's, the About box's
-# picture the box's.
+# picture the box's. On Qt 6.4.0 to 6.4.2 every window, menus included, hides only once the
+# compositor has answered its last frame (the same log).
 # Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER], with ZORVAN_QT_VERSION
 # set to the Qt it runs on
 set -euo pipefail
