@@ -23,6 +23,7 @@
 #include "Spolecne.h"
 #include "Styl.h"
 #include "Zdroje.h"
+#include "wayland/Skryvani.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ int Beh(int argc, char** argv) {
   // `zorvan --casovani`: what the times rest on here, then out.
   if (aplikace.arguments().contains(QStringLiteral("--casovani")))
     return zorvan::VypisCasovani(stdout);
+  // Before the first window, so that every window is guarded as it hides.
+  zorvan::HlidejSkryvani();
   try {
     // Zorvan speaks Czech whatever the locale; so do Qt's own dialogs, where the translation
     // is installed.

@@ -11,7 +11,8 @@
 # interval, an accepted one, and a new confirm key that a measurement then takes instead of the
 # old one. Places come from mutter's own mapping of the pointer onto the windows (through the
 # WAYLAND_DEBUG log) and from the screen cast: the dice show the main window's, the About box's
-# picture the box's.
+# picture the box's. On Qt 6.4.0 to 6.4.2 every window, menus included, hides only once the
+# compositor has answered its last frame (the same log).
 # Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER], with ZORVAN_QT_VERSION
 # set to the Qt it runs on
 set -euo pipefail
@@ -29,18 +30,10 @@ if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
   cp /usr/share/glib-2.0/schemas/*.xml /usr/share/glib-2.0/schemas/*.override "$schemas"/
   printf '[org.gnome.mutter]\nattach-modal-dialogs=true\n' >"$schemas/99_zorvan.gschema.override"
   glib-compile-schemas "$schemas"
-  status=0 raced=0
+  status=0
   for dir in "" "$schemas"; do
-    rc=0
-    env ${dir:+GSETTINGS_SCHEMA_DIR="$dir"} "$source_dir/scripts/session/wayland.sh" "$0" "$@" || rc=$?
-    case $rc in 0) ;; 77) raced=1 ;; *) status=1 ;; esac
+    env ${dir:+GSETTINGS_SCHEMA_DIR="$dir"} "$source_dir/scripts/session/wayland.sh" "$0" "$@" || status=1
   done
-  # Qt's own fault, not this test's subject: shown as a skip, never as a pass, and only where
-  # nothing else failed.
-  if [ "$status" -eq 0 ] && [ "$raced" -eq 1 ]; then
-    echo "skipped: Zorvan aborted in Qt 6.4's frame-callback race (see above)"
-    exit 0
-  fi
   [ "$status" -eq 0 ] && echo "all passed"
   exit "$status"
 fi
@@ -74,12 +67,11 @@ cleanup() {
 }
 trap cleanup EXIT
 # Debian 12's Qt 6.4.2 may abort as a window or menu closes: its frame-callback thread and the
-# main thread both destroy one callback (fixed upstream in qtwayland 6.4.3). That ends the run
-# with 77, which the caller reports as a skip; on any other Qt the abort is a failure.
+# main thread both destroy one callback (fixed upstream in qtwayland 6.4.3). Zorvan's windows
+# wait for their last frame before they hide, so that abort is a failure too, named here.
 qt_race() {
   qt_frame_race "$work/zorvan.log" || return 0
-  echo "Zorvan aborted in Qt 6.4.2's frame-callback race (wl_proxy_unref), outside Zorvan's code"
-  exit 77
+  echo "Zorvan aborted in Qt 6.4.2's frame-callback race (wl_proxy_unref): a window hid before its last frame was answered"
 }
 fail() {
   echo "FAIL: $*"
@@ -308,6 +300,9 @@ wait "$zpid" || status=$?
 zpid=""
 [ "$status" -eq 0 ] || grep -v '^\[' "$work/zorvan.log" | tail -20
 check "Zorvan ended with status 0" test "$status" -eq 0
+# Debian 12's Qt 6.4.2 aborts when a window hides as the answer to its last frame is being
+# dispatched; Zorvan's windows wait for that answer before they hide.
+check "every window hid after the answer to its last frame" frames_answered "$work/zorvan.log"
 
 [ "$failed" -eq 0 ] || { echo "$failed failed ($setting)"; qt_race; exit 1; }
 echo "passed ($setting)"

@@ -20,6 +20,7 @@
 #include "Razitka.h"
 #include "Zobrazovani.h"
 #include "presentation-time-client-protocol.h"
+#include "wayland/Skryvani.h"
 
 using namespace zorvan;
 
@@ -160,6 +161,9 @@ class TestWaylandPrezentace : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each row's window hides at its end, guarded as Zorvan's windows are.
+  void initTestCase() { HlidejSkryvani(); }
+
   // Steps: h a throw (its repaint through the onset route), w wait until the compositor has
   // answered every throw so far while Qt's answers wait unread, c a commit of Qt's own with no
   // throw in it, d Qt's answers handled. At every d the measurement has heard exactly the
