@@ -7,7 +7,7 @@
 #   names) or memory (ulimit -v 100000), for an ordinary user: one line on stderr that names the
 #   limit, and status 1, within a deadline, never a frozen window;
 # - threads enough (ulimit -u of that need and one more): the file chooser and the About box
-#   during a measurement into a file, the dice going on behind them, and the normal end;
+#   during a measurement into a file, a confirmation after them, and the normal end;
 # - WAYLAND_SOCKET that is no open socket, a QT_QPA_PLATFORM that Qt has no plugin for: the
 #   no-display line that names it, or the display that works; never Qt's abort.
 # Usage: e2e_meze.sh ZORVAN XHELPER
@@ -78,16 +78,18 @@ as_user=(env HOME="$work/u" XDG_RUNTIME_DIR="$work/u/run"
 user_threads() { ps -L -u "$uid" --no-headers 2>/dev/null | wc -l; }
 # ulimit -u N for Zorvan: N threads more than the user has.
 threads_limit() { echo $(($(user_threads) + $1)); }
+# LeakSanitizer's look at the end is a thread of its own, which that limit would refuse.
+threads_env=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 # One line from Zorvan on stderr that names the limit, and status 1, under the limit "$@" as that
 # user, within 20 s. Under ASan the sanitizer's table of suppressions used would be lines of its
 # own.
 jedna_radka() {
-  local status=0 limit=("$@")
-  [ "$1" = -u ] && limit=(-u "$(threads_limit "$2")")
+  local status=0 limit=("$@") extra=()
+  [ "$1" = -u ] && limit=(-u "$(threads_limit "$2")") extra=("${threads_env[@]}")
   (close_inherited && ulimit "${limit[@]}" &&
     LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0 exec timeout -s KILL 20 \
-      "${as_user[@]}" "$zorvan") >"$work/out" 2>"$work/err" || status=$?
+      "${as_user[@]}" env "${extra[@]}" "$zorvan") >"$work/out" 2>"$work/err" || status=$?
   echo "ulimit $*: exit status $status; stderr: $(cat "$work/err")"
   [ "$status" -ne 137 ] || fail "ulimit $*: still running after 20 s"
   [ "$status" -eq 1 ] || fail "ulimit $*: exit status $status, not 1"
@@ -100,13 +102,13 @@ echo "== too few descriptors"
 for n in 9 10 11; do jedna_radka -n "$n"; done
 
 # Under ulimit -u $1 as that user, from the start to the end: a measurement into a file, the file
-# chooser over it (Qt paints its header on a pool of threads), the About box, the dice going on
-# behind them, and status 0.
+# chooser over it (Qt paints on a pool of threads), the About box, a confirmation's line after
+# them, and status 0.
 enough_threads() {
   local limit results="$work/u/vlakna-$1.txt" chooser about
   limit=$(threads_limit "$1")
-  printf '#!/bin/bash\nulimit -u %d || exit 99\nexec %s %q "$@"\n' "$limit" "${as_user[*]@Q}" \
-    "$zorvan" >"$work/zorvan-vlakna"
+  printf '#!/bin/bash\nulimit -u %d || exit 99\nexec %s %s %q "$@"\n' "$limit" "${as_user[*]@Q}" \
+    "env ${threads_env[*]@Q}" "$zorvan" >"$work/zorvan-vlakna"
   chmod +x "$work/zorvan-vlakna"
   local zorvan="$work/zorvan-vlakna"
   start_zorvan || fail "ulimit -u $1: no window"
@@ -114,12 +116,9 @@ enough_threads() {
   click_browse
   find_window chooser "Uložit jako|Save As"
   wait_ready "$chooser" "the file chooser"
-  # As tall as the screen, so that Qt's fills take all its pool's threads; below the dice, which
-  # the test reads from the screen.
-  xdotool windowmove "$chooser" 0 480 windowsize "$chooser" 1280 1024
+  # As large as the screen, for fills that Qt splits among as many threads as its pool has.
+  xdotool windowmove "$chooser" 0 0 windowsize "$chooser" 1280 1024
   await 10 "the file chooser painted at the screen's size" painted_at "$chooser" 1200 500
-  read_dice >/dev/null
-  await 10 "the dice to go on with the file chooser open" dice_not "$dice"
   local peak
   peak=$(ps -o nlwp= -p "$zpid")
   xdotool key Escape
@@ -129,12 +128,12 @@ enough_threads() {
   wait_ready "$about" "the About box"
   "$pom" close "$about"
   window_gone "$about" "the About box"
-  read_dice >/dev/null
-  await 10 "the dice to go on after the About box" dice_not "$dice"
+  confirm_line "$results"
   stop_and_close ""
   echo "ulimit -u $1 ($limit with the user's others): $peak threads with the file chooser open; exit status $status"
   [ "$status" -eq 0 ] || fail "ulimit -u $1: exit status $status"
   [ -s "$results" ] || fail "ulimit -u $1: no results file"
+  ! grep -F "Thread creation error" "$work/zorvan.log" || fail "ulimit -u $1: Qt was refused a thread"
   passed=$((passed + 1))
 }
 painted_at() { [ "$("$pom" pixel "$1" "$2" "$3")" != "0 0 0" ]; }
