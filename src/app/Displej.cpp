@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Displej.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,13 +15,21 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zorvan {
@@ -32,16 +41,65 @@ const char* Promenna(const char* jmeno) {
   return v && *v ? v : nullptr;
 }
 
-bool XOdpovida() {
-  if (!Promenna("DISPLAY")) return false;
-  xcb_connection_t* spojeni = xcb_connect(nullptr, nullptr);
-  const bool ok = xcb_connection_has_error(spojeni) == 0;
-  xcb_disconnect(spojeni);
-  return ok;
-}
-
 // What was wrong with the environment, for the line that says no display answers.
 std::string gPotiz;
+
+// A server that takes the connection and never answers would hold Qt, and the program, for
+// ever: each display gets this long, both at once.
+constexpr int kOdpovedS = 5;
+using THodiny = std::chrono::steady_clock;
+
+// The X server's answer to a connection and a request. xcb waits for it without end, so the
+// asking is a thread's; one still waiting when the time is up is left to it.
+class TOtazkaX {
+ public:
+  TOtazkaX() : FStav(std::make_shared<TStav>()) {
+    if (!Promenna("DISPLAY")) {
+      FStav->Hotovo = true;
+      return;
+    }
+    try {
+      std::thread([stav = FStav] { Zeptej(*stav); }).detach();
+    } catch (const std::system_error&) {
+      Zeptej(*FStav);
+    }
+  }
+  bool Odpoved(THodiny::time_point mez) {
+    std::unique_lock z(FStav->Zamek);
+    if (!FStav->Zmena.wait_until(z, mez, [&] { return FStav->Hotovo; })) {
+      gPotiz += std::string("X server ") + Promenna("DISPLAY") + " neodpověděl do " +
+                std::to_string(kOdpovedS) + " s; ";
+      return false;
+    }
+    return FStav->Odpovida;
+  }
+
+ private:
+  struct TStav {
+    std::mutex Zamek;
+    std::condition_variable Zmena;
+    bool Hotovo = false;
+    bool Odpovida = false;
+  };
+  static void Zeptej(TStav& stav) {
+    xcb_connection_t* spojeni = xcb_connect(nullptr, nullptr);
+    bool ok = xcb_connection_has_error(spojeni) == 0;
+    if (ok) {
+      xcb_get_input_focus_reply_t* odpoved =
+          xcb_get_input_focus_reply(spojeni, xcb_get_input_focus(spojeni), nullptr);
+      ok = odpoved != nullptr;
+      std::free(odpoved);
+    }
+    xcb_disconnect(spojeni);
+    {
+      const std::lock_guard z(stav.Zamek);
+      stav.Hotovo = true;
+      stav.Odpovida = ok;
+    }
+    stav.Zmena.notify_all();
+  }
+  std::shared_ptr<TStav> FStav;
+};
 
 // WAYLAND_SOCKET, where set, is all libwayland tries: a descriptor the program was started
 // with, connected already. One that is not an open socket would fail with nothing else tried,
@@ -61,8 +119,9 @@ bool WaylandSocket() {
   return false;
 }
 
-// Where libwayland looks: WAYLAND_DISPLAY (default wayland-0) in XDG_RUNTIME_DIR, or a path.
-bool WaylandOdpovida() {
+// Where libwayland looks: WAYLAND_DISPLAY (default wayland-0) in XDG_RUNTIME_DIR, or a path;
+// the compositor there answers a round trip by `mez`.
+bool WaylandOdpovida(THodiny::time_point mez) {
   if (WaylandSocket()) return true;
   const char* jmeno = Promenna("WAYLAND_DISPLAY");
   if (!jmeno) jmeno = "wayland-0";
@@ -76,9 +135,26 @@ bool WaylandOdpovida() {
   adresa.sun_family = AF_UNIX;
   if (cesta.size() >= sizeof adresa.sun_path) return false;
   std::memcpy(adresa.sun_path, cesta.c_str(), cesta.size() + 1);
-  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (s < 0) return false;
-  const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa) == 0;
+  bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa) == 0;
+  // wl_display (object 1) asked for sync (opcode 0) into a new callback (object 2), the
+  // message's size (12 bytes) in the high half of its second word: any compositor answers.
+  const std::uint32_t sync[] = {1, 12u << 16, 2};
+  ok = ok && ::send(s, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync);
+  if (ok) {
+    pollfd p{s, POLLIN, 0};
+    int n;
+    do {
+      const auto zbyva =
+          std::chrono::duration_cast<std::chrono::milliseconds>(mez - THodiny::now()).count();
+      n = ::poll(&p, 1, static_cast<int>(std::max<long long>(zbyva, 0)));
+    } while (n < 0 && errno == EINTR);
+    char bajt;
+    ok = n == 1 && ::recv(s, &bajt, 1, 0) == 1;
+    if (n == 0)
+      gPotiz += "Wayland " + cesta + " neodpověděl do " + std::to_string(kOdpovedS) + " s; ";
+  }
   ::close(s);
   return ok;
 }
@@ -147,8 +223,10 @@ bool VyberDisplej() {
       std::fprintf(stderr, "zorvan: %spoužito %s\n", gPotiz.c_str(), zbyle.c_str());
     return true;
   }
-  const bool x = XOdpovida();
-  const bool wayland = WaylandOdpovida();
+  const auto mez = THodiny::now() + std::chrono::seconds(kOdpovedS);
+  TOtazkaX otazka;
+  const bool wayland = WaylandOdpovida(mez);
+  const bool x = otazka.Odpoved(mez);
   if (!x && !wayland) {
     std::fprintf(
         stderr,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <QApplication>
 #include <QIcon>
@@ -117,13 +118,19 @@ int Beh(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Before the display connection, so that what runs short ends the program with one line
   // instead of a frozen window.
+  const std::string vlakna =
+      "málo vláken (ulimit -u, do kterého se počítají i ostatní procesy "
+      "uživatele; Zorvan jich potřebuje " +
+      std::to_string(zorvan::kVlaken) + ")";
   const char* chybi = nullptr;
   if (!zorvan::TSignaly::Priprav())
-    chybi = "chybí roura nebo vlákno pro signály";
+    chybi = zorvan::VlaknaVycerpana() ? vlakna.c_str() : "chybí roura nebo vlákno pro signály";
   else if (!zorvan::TCasovac::Priprav())
     chybi = "chybí časovač jádra (timerfd)";
   else if (!zorvan::OverDeskriptory())
     chybi = "málo volných popisovačů souborů (ulimit -n; Zorvan jich potřebuje dalších 32)";
+  else if (!zorvan::OverVlakna())
+    chybi = vlakna.c_str();
   else if (!zorvan::OverPamet())
     chybi = "málo paměti pro vlákna a knihovny (ulimit -v)";
   if (chybi) {

@@ -3,8 +3,11 @@
 # Limits and a bad environment:
 # - a file size limit (ulimit -f) reached mid-measurement: the write error box once, whole
 #   lines in the file, and the program goes on to its normal end, not killed by SIGXFSZ;
-# - too few descriptors (ulimit -n 9 to 11) or too little memory (ulimit -v 100000): one line
-#   on stderr and status 1 within a deadline, never a frozen window;
+# - too few descriptors (ulimit -n 9 to 11), threads (ulimit -u short of the need the line
+#   names) or memory (ulimit -v 100000), for an ordinary user: one line on stderr that names the
+#   limit, and status 1, within a deadline, never a frozen window;
+# - threads enough (ulimit -u of that need and one more): the file chooser and the About box
+#   during a measurement into a file, a confirmation after them, and the normal end;
 # - WAYLAND_SOCKET that is no open socket, a QT_QPA_PLATFORM that Qt has no plugin for: the
 #   no-display line that names it, or the display that works; never Qt's abort.
 # Usage: e2e_meze.sh ZORVAN XHELPER
@@ -64,22 +67,83 @@ close_inherited() {
     [ "$fd" -le 2 ] || eval "exec $fd>&-"
   done
 }
-# One line from Zorvan on stderr and status 1, under the limit "$@", within 20 s. Under ASan
-# the sanitizer's table of suppressions used would be lines of its own.
+# The limits bind an ordinary user: root is let past the one on processes (ulimit -u), which
+# counts every thread of the user's. A user id of this run's own, that no other process has.
+uid=$((100000000 + (RANDOM << 15 | RANDOM)))
+chmod 711 "$work"
+install -d -o "$uid" -g "$uid" -m 700 "$work/u" "$work/u/run"
+as_user=(env HOME="$work/u" XDG_RUNTIME_DIR="$work/u/run"
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups --)
+# The threads of that user's now, which its limit counts beside Zorvan's.
+user_threads() { ps -L -u "$uid" --no-headers 2>/dev/null | wc -l; }
+# ulimit -u N for Zorvan: N threads more than the user has.
+threads_limit() { echo $(($(user_threads) + $1)); }
+# LeakSanitizer's look at the end is a thread of its own, which that limit would refuse.
+threads_env=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+
+# One line from Zorvan on stderr that names the limit, and status 1, under the limit "$@" as that
+# user, within 20 s. Under ASan the sanitizer's table of suppressions used would be lines of its
+# own.
 jedna_radka() {
-  local status=0
-  (close_inherited && ulimit "$@" &&
-    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0 exec timeout -s KILL 20 "$zorvan") \
-    >"$work/out" 2>"$work/err" || status=$?
+  local status=0 limit=("$@") extra=()
+  [ "$1" = -u ] && limit=(-u "$(threads_limit "$2")") extra=("${threads_env[@]}")
+  (close_inherited && ulimit "${limit[@]}" &&
+    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0 exec timeout -s KILL 20 \
+      "${as_user[@]}" env "${extra[@]}" "$zorvan") >"$work/out" 2>"$work/err" || status=$?
   echo "ulimit $*: exit status $status; stderr: $(cat "$work/err")"
   [ "$status" -ne 137 ] || fail "ulimit $*: still running after 20 s"
   [ "$status" -eq 1 ] || fail "ulimit $*: exit status $status, not 1"
   [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^zorvan: ' "$work/err" ||
     fail "ulimit $*: not one line from Zorvan"
+  grep -qF "ulimit $1" "$work/err" || fail "ulimit $*: the line does not name ulimit $1"
   passed=$((passed + 1))
 }
 echo "== too few descriptors"
 for n in 9 10 11; do jedna_radka -n "$n"; done
+
+# Under ulimit -u $1 as that user, from the start to the end: a measurement into a file, the file
+# chooser over it (Qt paints on a pool of threads), the About box, a confirmation's line after
+# them, and status 0.
+enough_threads() {
+  local limit results="$work/u/vlakna-$1.txt" chooser about
+  limit=$(threads_limit "$1")
+  printf '#!/bin/bash\nulimit -u %d || exit 99\nexec %s %s %q "$@"\n' "$limit" "${as_user[*]@Q}" \
+    "env ${threads_env[*]@Q}" "$zorvan" >"$work/zorvan-vlakna"
+  chmod +x "$work/zorvan-vlakna"
+  local zorvan="$work/zorvan-vlakna"
+  start_zorvan || fail "ulimit -u $1: no window"
+  measure_into "$results"
+  click_browse
+  find_window chooser "Uložit jako|Save As"
+  wait_ready "$chooser" "the file chooser"
+  # As large as the screen, for fills that Qt splits among as many threads as its pool has.
+  xdotool windowmove "$chooser" 0 0 windowsize "$chooser" 1280 1024
+  await 10 "the file chooser painted at the screen's size" painted_at "$chooser" 1200 500
+  local peak
+  peak=$(ps -o nlwp= -p "$zpid")
+  xdotool key Escape
+  window_gone "$chooser" "the file chooser"
+  menu_command 2 1
+  find_window about "O programu"
+  wait_ready "$about" "the About box"
+  "$pom" close "$about"
+  window_gone "$about" "the About box"
+  confirm_line "$results"
+  stop_and_close ""
+  echo "ulimit -u $1 ($limit with the user's others): $peak threads with the file chooser open; exit status $status"
+  [ "$status" -eq 0 ] || fail "ulimit -u $1: exit status $status"
+  [ -s "$results" ] || fail "ulimit -u $1: no results file"
+  ! grep -F "Thread creation error" "$work/zorvan.log" || fail "ulimit -u $1: Qt was refused a thread"
+  passed=$((passed + 1))
+}
+painted_at() { [ "$("$pom" pixel "$1" "$2" "$3")" != "0 0 0" ]; }
+echo "== threads: too few, and the need the line names"
+jedna_radka -u 1
+need=$(sed -n 's/.*ulimit -u.*potřebuje \([0-9]*\).*/\1/p' "$work/err")
+[ -n "$need" ] || fail "the line names no need of threads"
+for n in $(printf '%s\n' 2 4 8 9 10 11 $((need - 1)) "$need" $((need + 1)) | sort -nu); do
+  if [ "$n" -lt "$need" ]; then jedna_radka -u "$n"; else enough_threads "$n"; fi
+done
 echo "== too little memory"
 # AddressSanitizer reserves its shadow memory first, far beyond any such limit. (grep reads
 # all of ldd's output: a grep -q gone early would fail ldd, and the pipe with it.)
