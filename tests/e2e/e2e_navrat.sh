@@ -5,8 +5,8 @@
 # are named on stderr, and the program ends with 0.
 # Usage: e2e_navrat.sh ZORVAN XHELPER CASE
 #   CASE             compositor  route        meanwhile
-#   picom-cover      picom-glx   damage       a window over Zorvan's (a notification)
-#   picom-edge       picom-glx   damage       the window moved mostly past the screen's corner
+#   picom-cover      picom       damage       a window over Zorvan's (a notification)
+#   picom-edge       picom       damage       the window moved mostly past the screen's corner
 #   mutter-minimise  mutter      frame-drawn  the window minimised
 #   mutter-replace   mutter      frame-drawn  the compositor replaced (mutter --replace)
 set -euo pipefail
@@ -21,7 +21,7 @@ e2e_init
 # sure to go quiet meanwhile.
 case $case in
   picom-cover)
-    compositor=picom-glx route=damage quiet=1
+    compositor=picom route=damage quiet=1
     hide() {
       "$pom" cover "$win" &
       coverpid=$!
@@ -31,7 +31,7 @@ case $case in
     show() { end_pids "$coverpid"; }
     ;;
   picom-edge)
-    compositor=picom-glx route=damage quiet=1
+    compositor=picom route=damage quiet=1
     hide() {
       read -r x0 y0 _ < <(frame_rect "$win")
       local w h
