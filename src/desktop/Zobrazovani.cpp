@@ -171,6 +171,8 @@ void TZobrazovani::Vykresli() {
 }
 
 void TZobrazovani::Casovac(bool zapnuty) {
+  // The dice held on a triple, or going again: a test knows then without reading the screen.
+  if (FZaznam) std::fprintf(stderr, "zorvan: timer %s\n", zapnuty ? "on" : "off");
   FCasovac->SetEnabled(zapnuty);
 }
 

@@ -106,18 +106,18 @@ quiet_after() {
   awk -v n="$1" -v r="$route" '$2 == "throw" && $3 + 0 > n && $4 != r { f = 1 } END { exit !f }' \
     "$work/zorvan.log"
 }
-# A triple stops the dice until it is confirmed, and nobody sees it meanwhile: a key press when
-# the throws have stopped for two intervals confirms it (else it is a miss, which changes
-# nothing here). Where the window has no focus (minimised) nothing can; `held` says so.
-seen_throws=0 seen_at=${EPOCHREALTIME/[.,]/} held=""
+# A triple stops the dice until it is confirmed, and nobody sees it meanwhile: Zorvan logs its
+# timer off, and a key press confirms it. Where the window has no focus (minimised) no key
+# reaches it; `held` says so.
+held_triple() { [ "$(grep -a '^zorvan: timer ' "$work/zorvan.log" | tail -1)" = "zorvan: timer off" ]; }
+timer_on_after() { [ "$(grep -ac '^zorvan: timer on' "$work/zorvan.log")" -gt "$1" ]; }
 nudged() {
-  local n now=${EPOCHREALTIME/[.,]/}
-  n=$(throws)
-  if [ "$n" != "$seen_throws" ]; then
-    seen_throws=$n seen_at=$now
-  elif [ $((now - seen_at)) -ge 1500000 ]; then
-    if [ -n "$can_press" ]; then press p; else held=1; return 0; fi
-    seen_at=${EPOCHREALTIME/[.,]/}
+  if held_triple; then
+    [ -n "$can_press" ] || { held=1; return 0; }
+    local n
+    n=$(grep -ac '^zorvan: timer on' "$work/zorvan.log")
+    press p
+    await 10 "the dice going again after the triple's confirmation" timer_on_after "$n"
   fi
   "$@"
 }
@@ -138,7 +138,7 @@ for attempt in 1 2 3 4 5; do
   # A triple held where no key reaches it: it is confirmed now, and the window hidden again.
   echo "a triple held while hidden; again"
   [ "$attempt" -lt 5 ] || fail "five times a triple held while the window was hidden"
-  confirm
+  await 10 "the dice going again" nudged true
 done
 n=$(throws)
 echo "shown again after throw $n"
