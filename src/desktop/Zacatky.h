@@ -24,10 +24,10 @@ class TPrijemceZacatku {
 };
 
 // Asked around every throw's repaint while it is the route in use, and while it has gone quiet
-// where it would be in use but for that: its onsets are then not taken, but the first one
-// brings it back. Where a compositor paints later and tells nothing, a display server's plain
-// route (the X11 round trip, the Wayland flush) stands, and the tick read after the repaint is
-// the onset.
+// where it would be in use but for that: its onsets are then taken only where the route in use
+// has none, and the first one brings it back. Where a compositor paints later and tells nothing, a
+// display server's plain route (the X11 round trip, the Wayland flush) stands, and the tick read
+// after the repaint is the onset.
 class TCestaZacatku {
  public:
   virtual ~TCestaZacatku() = default;

@@ -128,11 +128,21 @@ void TZobrazovani::KonecTicha(bool zase) {
 }
 
 void TZobrazovani::Zobrazeno(const TCestaZacatku& cesta, std::int64_t ns) {
-  if (!Pouzivana(cesta)) return;
+  // A quiet route's onset is taken where the route in use has none of its own to give.
+  TCesta odkud = FCesta;
+  if (!Pouzivana(cesta)) {
+    if (FCesta != TCesta::Odhad) return;
+    if (&cesta == FSnimkyX.get())
+      odkud = TCesta::Vykresleni;
+    else if (&cesta == FPoskozeniX.get())
+      odkud = TCesta::Pixely;
+    else
+      return;
+  }
   const std::uint32_t tik = TikyZNs(ns);
   FZobrazenyHod = FHod;
   if (FZaznam)
-    std::fprintf(stderr, "zorvan: onset %u %s %+d ms\n", FHod, PopisCesty(FCesta).Nazev,
+    std::fprintf(stderr, "zorvan: onset %u %s %+d ms\n", FHod, PopisCesty(odkud).Nazev,
                  static_cast<int>(static_cast<std::int32_t>(tik - FTikPrekresleni)));
   if (FUdalosti) FUdalosti->Zobrazeno(tik);
 }

@@ -147,7 +147,7 @@ if [ -n "$quiet" ]; then
   # Named on stderr: the route gone quiet, back, and the throws it left without onset.
   for line in "kompozitor přestal hlásit začátky (cesta $route;" "začátky zase cestou $route" \
     "bez začátku od kompozitoru, se začátkem v čase po překreslení"; do
-    grep -qF "$line" "$work/zorvan.log" || fail "no line on stderr with \"$line\""
+    await 10 "a line on stderr with \"$line\"" nudged grep -qF "$line" "$work/zorvan.log"
   done
 fi
 grep -a 'zorvan: hod\|zorvan: z hodů' "$work/zorvan.log" || true
