@@ -113,6 +113,11 @@ int VypisCasovani(std::FILE* kam) {
                platforma.toUtf8().constData());
   std::fprintf(kam, "kompozitor: %s\n", kompozitor.c_str());
   std::fprintf(kam, "cesta: %s: %s\n", PopisCesty(cesta).Nazev, PopisCesty(cesta).Vyznam);
+  if (cesta == TCesta::Vykresleni || cesta == TCesta::Pixely)
+    std::fprintf(kam,
+                 "skryté okno: hody v okně zakrytém, minimalizovaném nebo mimo obrazovku "
+                 "kompozitor neukáže ani nehlásí; jejich začátek je čas po překreslení, Zorvan je "
+                 "vypíše na stderr a cesta se vrátí s prvním hodem, který kompozitor zase ukáže\n");
   std::fprintf(kam, "razítka vstupu: %s\n", razitka.c_str());
   if (perioda_us)
     std::fprintf(kam, "obnova: %.1f ms\n", perioda_us / 1000.0);

@@ -3,11 +3,6 @@
 
 namespace zorvan {
 
-void TProstredi::Umlkla(TCesta cesta) {
-  if (cesta == TCesta::Vykresleni) VykresleniMlci = true;
-  if (cesta == TCesta::Pixely) PixelyMlci = true;
-}
-
 TCesta VyberCestu(const TProstredi& p) {
   if (p.Wayland) return p.Prezentace ? TCesta::Prezentace : TCesta::Odhad;
   // Xwayland's windows reach the screen only through the Wayland compositor, whoever owns
@@ -16,6 +11,17 @@ TCesta VyberCestu(const TProstredi& p) {
   if (p.SnimkyVykresleni && !p.VykresleniMlci) return TCesta::Vykresleni;
   if (p.Poskozeni && !p.Xwayland && !p.PixelyMlci) return TCesta::Pixely;
   return TCesta::Odhad;
+}
+
+bool Naslouchat(const TProstredi& p, TCesta cesta) {
+  TProstredi slysena = p;
+  if (cesta == TCesta::Vykresleni)
+    slysena.VykresleniMlci = false;
+  else if (cesta == TCesta::Pixely)
+    slysena.PixelyMlci = false;
+  else
+    return false;
+  return VyberCestu(p) != cesta && VyberCestu(slysena) == cesta;
 }
 
 TPopisCesty PopisCesty(TCesta c) {

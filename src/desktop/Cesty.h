@@ -26,12 +26,16 @@ struct TProstredi {
   bool Poskozeni = false;         // the DAMAGE extension
   bool VykresleniMlci = false;    // the frame-drawn answers stopped coming or lied
   bool PixelyMlci = false;        // the damage route found no onset
-
-  // `cesta` has gone quiet: the next choice passes it by.
-  void Umlkla(TCesta cesta);
 };
 
 TCesta VyberCestu(const TProstredi& p);
+
+// Whether `cesta` is asked around every throw though not in use: the choice passed it by for
+// its silence alone. A window covered, minimised or off the screen is neither painted nor
+// answered, and nothing tells a client that it is seen again (a redirected window gets no
+// Expose when uncovered), so the route is heard out on every throw and comes back with the
+// first onset it finds again.
+bool Naslouchat(const TProstredi& p, TCesta cesta);
 
 struct TPopisCesty {
   const char* Nazev;   // short, for `zorvan --casovani`, the log and the bench

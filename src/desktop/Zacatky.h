@@ -23,9 +23,11 @@ class TPrijemceZacatku {
   ~TPrijemceZacatku() = default;
 };
 
-// Asked around every throw's repaint while it is the route in use. Where a compositor paints
-// later and tells nothing, a display server's plain route (the X11 round trip, the Wayland
-// flush) stands, and the tick read after the repaint is the onset.
+// Asked around every throw's repaint while it is the route in use, and while it has gone quiet
+// where it would be in use but for that: its onsets are then taken only where the route in use
+// has none, and the first one brings it back. Where a compositor paints later and tells nothing, a
+// display server's plain route (the X11 round trip, the Wayland flush) stands, and the tick read
+// after the repaint is the onset.
 class TCestaZacatku {
  public:
   virtual ~TCestaZacatku() = default;
@@ -33,8 +35,10 @@ class TCestaZacatku {
   virtual void Pred(const QRect& oblast) = 0;
   // Right after it: sends the repaint on its way and awaits its onset.
   virtual void Po() = 0;
-  // The latest throws brought no onset: another route must stand in.
+  // The latest throws brought no onset: another route must stand in until one does.
   virtual bool Mlci() const { return false; }
+  // The compositor changed: the throws this one left without onset are forgotten.
+  virtual void Znovu() {}
 };
 
 }  // namespace zorvan

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QRect>
 
@@ -48,6 +49,9 @@ class TZobrazovani final : public TSluzby, private TPrijemceZacatku {
   void Zobrazeno(const TCestaZacatku& cesta, std::int64_t ns) override;
   bool Pouzivana(const TCestaZacatku& cesta) const override { return &cesta == FPouzivana; }
   void VyberCestu();
+  TCestaZacatku* Trasa(TCesta cesta) const;
+  // A route quiet no more, or the end: the throws left without onset meanwhile, on stderr.
+  void KonecTicha(bool zase);
 
   QWidget& FPlocha;
   std::function<QRect()> FOblast;
@@ -62,10 +66,17 @@ class TZobrazovani final : public TSluzby, private TPrijemceZacatku {
   TProstredi FProstredi;
   TCesta FCesta = TCesta::Obeh;
   TCestaZacatku* FPouzivana = nullptr;
+  std::vector<TCestaZacatku*> FNaslouchane;  // quiet, asked until they answer again
   bool FCestaZnama = false;
   bool FZaznam = false;  // ZORVAN_ZACATKY: every onset and its route on stderr
   std::uint32_t FTikPrekresleni = 0;
   unsigned FHod = 0;
+  unsigned FZobrazenyHod = 0;  // the latest throw an onset was taken for
+  unsigned FPrvniBezCasu = 0;  // the first of the latest throws in a row without onset
+  // While a route is quiet: the first throw it left without onset, and how many since had none.
+  unsigned FTichoOd = 0;
+  unsigned FBezCasu = 0;
+  bool FPredHodem = false;  // choosing the route for a throw about to be painted
 };
 
 }  // namespace zorvan

@@ -28,6 +28,11 @@ check() {
   for key in displej kompozitor 'razítka vstupu' obnova; do
     grep -q "^$key: " <<<"$out" || why="$why; no $key"
   done
+  # Where a compositor's word times the throws: what a window it does not show does to them.
+  case $route in
+    frame-drawn | damage) grep -q '^skryté okno: .*čas po překreslení' <<<"$out" ||
+      why="$why; no word on a hidden window" ;;
+  esac
   if [ -n "$why" ]; then
     echo "FAIL $label: ${why#; }"
     cat "$work/stderr"

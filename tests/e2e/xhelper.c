@@ -15,6 +15,8 @@
  *   xhelper select TEXT      owns the PRIMARY selection with TEXT, as text selected in another
  *                              program, says "owned" and hands it over until a client has
  *                              taken it as text; status 1 when none has within 20 s
+ *   xhelper cover WIN        a grey window over WIN, as a notification would lie over it,
+ *                              until this process is ended
  *   xhelper pos NAME         the middle of a designed part of the main window, "x y" in client
  *                              pixels (below the menu bar); no display needed
  *   xhelper rect NAME        the part's "x y w h" */
@@ -25,6 +27,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "Geometrie.h"
 
@@ -275,6 +278,19 @@ static int Run(Display* d, int argc, char** argv) {
     const unsigned long p = Pixel(img, 0, 0);
     printf("%lu %lu %lu\n", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     XDestroyImage(img);
+  } else if (!strcmp(argv[1], "cover")) {
+    int rx = 0, ry = 0;
+    Window child;
+    if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rx, &ry, &child)) return 5;
+    XSetWindowAttributes wa;
+    wa.override_redirect = True;
+    wa.background_pixel = 0x808080;
+    const Window c = XCreateWindow(d, DefaultRootWindow(d), rx, ry, (unsigned)a.width,
+                                   (unsigned)a.height, 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWOverrideRedirect | CWBackPixel, &wa);
+    XMapRaised(d, c);
+    XSync(d, False);
+    for (;;) pause();
   } else {
     return 2;
   }

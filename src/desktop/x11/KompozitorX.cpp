@@ -50,6 +50,8 @@ TKompozitorX::TKompozitorX(xcb_connection_t* spojeni) : FSpojeni(spojeni) {
   FKoren = KorenX(FSpojeni);
   FVyber = AtomX(FSpojeni, ("_NET_WM_CM_S" + std::to_string(ObrazovkaX())).c_str());
   FPodporovane = AtomX(FSpojeni, "_NET_SUPPORTED");
+  FKontrola = AtomX(FSpojeni, "_NET_SUPPORTING_WM_CHECK");
+  FVyberSpravce = AtomX(FSpojeni, ("WM_S" + std::to_string(ObrazovkaX())).c_str());
   FXwayland = JeXwayland(FSpojeni, FKoren);
   FPoskozeni = MaRozsireni(FSpojeni, "DAMAGE");
   FSynchronizace = MaRozsireni(FSpojeni, "SYNC");
@@ -93,17 +95,24 @@ void TKompozitorX::Zjisti() {
   // The window manager's check window, when it is alive (its own property names itself):
   // a window manager that has gone leaves its _NET_SUPPORTED behind.
   xcb_window_t spravce = XCB_WINDOW_NONE;
-  const xcb_atom_t kontrola = AtomX(FSpojeni, "_NET_SUPPORTING_WM_CHECK");
   const auto okno = [&](xcb_window_t w) -> xcb_window_t {
     // A window gone is an error to take here, not one for Qt to log.
     xcb_generic_error_t* chyba = nullptr;
     TOdpovedX<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        FSpojeni, xcb_get_property(FSpojeni, 0, w, kontrola, XCB_ATOM_WINDOW, 0, 1), &chyba));
+        FSpojeni, xcb_get_property(FSpojeni, 0, w, FKontrola, XCB_ATOM_WINDOW, 0, 1), &chyba));
     std::free(chyba);
     if (!r || xcb_get_property_value_length(r.get()) != 4) return XCB_WINDOW_NONE;
     return *static_cast<xcb_window_t*>(xcb_get_property_value(r.get()));
   };
-  if (const xcb_window_t w = okno(FKoren); w != XCB_WINDOW_NONE && okno(w) == w) spravce = w;
+  if (const xcb_window_t w = okno(FKoren); w != XCB_WINDOW_NONE) {
+    if (okno(w) == w) spravce = w;
+  } else {
+    // mutter --replace: the one that gave way deletes the check window's name from the root
+    // after its successor has set it. The successor holds the window manager's selection.
+    TOdpovedX<xcb_get_selection_owner_reply_t> wm(xcb_get_selection_owner_reply(
+        FSpojeni, xcb_get_selection_owner(FSpojeni, FVyberSpravce), nullptr));
+    if (wm) spravce = wm->owner;
+  }
   // mutter names its selection window nothing: the window manager's check window names it.
   if (FBezi && FNazev.isEmpty() && spravce != XCB_WINDOW_NONE) FNazev = NazevOkna(spravce);
   FSnimkyVykresleni = false;
@@ -139,7 +148,9 @@ bool TKompozitorX::nativeEventFilter(const QByteArray& typ, void* zprava, qintpt
     }
   } else if (druh == XCB_PROPERTY_NOTIFY) {
     const auto* v = reinterpret_cast<const xcb_property_notify_event_t*>(u);
-    if (v->window == FKoren && v->atom == FPodporovane) {
+    // A window manager replacing another (mutter --replace) takes the selection before it
+    // names its check window and what it supports.
+    if (v->window == FKoren && (v->atom == FPodporovane || v->atom == FKontrola)) {
       const bool bylo = FSnimkyVykresleni;
       Zjisti();
       if (bylo != FSnimkyVykresleni) emit Zmena();

@@ -48,6 +48,8 @@ class TKompozitorX final : public QObject, public QAbstractNativeEventFilter {
   xcb_window_t FKoren = 0;
   xcb_atom_t FVyber = 0;  // _NET_WM_CM_S<screen>
   xcb_atom_t FPodporovane = 0;
+  xcb_atom_t FKontrola = 0;      // _NET_SUPPORTING_WM_CHECK
+  xcb_atom_t FVyberSpravce = 0;  // WM_S<screen>
   std::uint8_t FUdalostXfixes = 0;
   bool FBezi = false;
   QByteArray FNazev;

@@ -104,12 +104,16 @@ bool TPoskozeniX::nativeEventFilter(const QByteArray& typ, void* zprava, qintptr
   // Cleared before the read: a paint after the read then reports anew, where clearing after it
   // would drop a paint made in between, and the onset with it.
   xcb_damage_subtract(FSpojeni, FPoskozeni, XCB_NONE, XCB_NONE);
+  // A die off the screen's edge is no pixel of the root: an error to take here, not one for Qt
+  // to log at every paint.
+  xcb_generic_error_t* chyba = nullptr;
   const TOdpovedX<xcb_get_image_reply_t> obraz(
       xcb_get_image_reply(FSpojeni,
                           xcb_get_image(FSpojeni, XCB_IMAGE_FORMAT_Z_PIXMAP, FKoren,
                                         static_cast<std::int16_t>(FBod.x()),
                                         static_cast<std::int16_t>(FBod.y()), 1, 1, 0xffffffff),
-                          nullptr));
+                          &chyba));
+  std::free(chyba);
   if (obraz && xcb_get_image_data_length(obraz.get()) >= 4) {
     const auto* p = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(obraz.get()));
     if ((*p & 0xffffff) == FBarva) {

@@ -37,6 +37,7 @@ class TPoskozeniX final : public QObject, public QAbstractNativeEventFilter, pub
   void Po() override;
   // Throws in a row whose changed die the screen did not show in time.
   bool Mlci() const override { return FNenalezeno >= 3; }
+  void Znovu() override { FNenalezeno = 0; }
 
   bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
 

@@ -37,6 +37,7 @@ class TSnimkyX final : public QObject, public QAbstractNativeEventFilter, public
   void Po() override;
   // Frames it leaves unanswered, or answers with an older one.
   bool Mlci() const override { return FSync.Nezodpovezeno() >= 3; }
+  void Znovu() override { FSync.Zapomen(); }
 
   bool nativeEventFilter(const QByteArray& typ, void* zprava, qintptr* vysledek) override;
   bool eventFilter(QObject* objekt, QEvent* udalost) override;

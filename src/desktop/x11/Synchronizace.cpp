@@ -37,6 +37,11 @@ std::optional<std::int64_t> TSynchronizace::Odpovez() {
   return FHodnota;
 }
 
+void TSynchronizace::Zapomen() {
+  FNezodpovezeno = 0;
+  FZodpovezeno = true;
+}
+
 std::optional<std::int64_t> TSynchronizace::Vykresleno(std::int64_t hodnota,
                                                        std::int64_t vykresleno_us) {
   if (hodnota != FCekana || FZodpovezeno) return std::nullopt;

@@ -45,6 +45,8 @@ class TSynchronizace {
 
   // Throws in a row the compositor has not answered truthfully, the latest not counted.
   int Nezodpovezeno() const { return FNezodpovezeno; }
+  // A new compositor: what the last one left unanswered counts no more.
+  void Zapomen();
 
  private:
   std::int64_t FHodnota = 0;
