@@ -74,7 +74,7 @@ class TModalita final : public QObject {
   TModalita(const TModalita&) = delete;
   TModalita& operator=(const TModalita&) = delete;
 
-  bool Umi() const { return FSpravce || FShell; }
+  bool Umi() const { return FSpravce || FShell || FQtRika; }
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -95,6 +95,7 @@ class TModalita final : public QObject {
   gtk_shell1* FShell = nullptr;
   std::uint32_t FVerzeShell = 0;
   xdg_activation_v1* FAktivace = nullptr;
+  bool FQtRika = false;  // Qt tells the compositor through xdg_wm_dialog_v1 itself
 
   QPointer<QWindow> FOkno;
   bool FCeka = false;             // shown, its surface not told yet
@@ -116,9 +117,10 @@ TModalita::TModalita(QWidget& dialog, wl_display* displej)
     if (FSpravce && QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 8)) {
       xdg_wm_dialog_v1_destroy(FSpravce);
       FSpravce = nullptr;
+      FQtRika = true;
     }
     // One protocol is enough; xdg_wm_dialog_v1 is the standard one.
-    if (FSpravce && FShell) {
+    if ((FSpravce || FQtRika) && FShell) {
       gtk_shell1_destroy(FShell);
       FShell = nullptr;
     }
@@ -218,7 +220,7 @@ void TModalita::Oznac() {
     if (!toplevel) return;
     FXdg = xdg_wm_dialog_v1_get_xdg_dialog(FSpravce, toplevel);
     xdg_dialog_v1_set_modal(FXdg);
-  } else {
+  } else if (FShell) {
     if (FGtk && FGtkPovrch != povrch) {
       // Left from an earlier surface, before version 4, and gone with it.
       gtk_surface1_destroy(FGtk);
