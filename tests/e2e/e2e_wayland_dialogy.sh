@@ -152,6 +152,14 @@ opened() { # opened TITLE X Y W H NAME
   # Size limits with Qt's frame counted twice make mutter 48 grow a fixed-size box to them and
   # then centre it right: its place alone does not show that.
   check "$title: the size it was shown at (${dw0}x$dh0)" test "$dw" = "$dw0" -a "$dh" = "$dh0"
+  # Told once, through the standard protocol where the compositor offers it (mutter 48), else
+  # through mutter's own (43).
+  ask modal 5 "$title"
+  local told=${reply%% offered*} offered=${reply#* offered}
+  local want=gtk_shell1
+  [[ " $offered " == *" xdg_wm_dialog_v1 "* ]] && want=xdg_wm_dialog_v1
+  check "$title: told modal through $want alone (told: $told; offered:$offered)" \
+    test "$told" = "$want"
   shot "$6"
 }
 # Menu M, item I: a click on the menu's title, then Down to the item once the menu has the

@@ -29,6 +29,9 @@
 //                                    times, the latest to a size other than W x H: "ok N' W' H'",
 //                                    how many times so far and the latest size
 //   gone S TITLE                     until no window is titled TITLE
+//   modal S TITLE                    until the window TITLE is told modal to the compositor:
+//                                    "ok PROTOCOL...", each it was told through
+//                                    (xdg_wm_dialog_v1, gtk_shell1), and "offered" ones after
 //   where S X Y                      moves the pointer there: "ok X Y W H TITLE", the window
 //                                    under it, its top-left corner on screen and its size
 //   dice S [X Y]                     until the dice are on the screen (with the main window's
@@ -115,11 +118,12 @@ struct TPovrch {
   int nastaveni = 0;        // configures of its toplevel, the latest of size nw x nh
   int nw = 0, nh = 0;
   bool popup = false;
-  bool ukazan = false;  // a popup placed by the compositor
-  int x = 0, y = 0;     // a popup's place on its parent
-  int w = 0, h = 0;     // the window geometry
-  int w0 = 0, h0 = 0;   // as first given
-  int dano = 0;         // configures before the latest window geometry was given
+  bool ukazan = false;            // a popup placed by the compositor
+  int x = 0, y = 0;               // a popup's place on its parent
+  int w = 0, h = 0;               // the window geometry
+  int w0 = 0, h0 = 0;             // as first given
+  int dano = 0;                   // configures before the latest window geometry was given
+  std::set<std::string> modalne;  // the protocols it is modal through now
 };
 
 class TDenik {
@@ -148,6 +152,7 @@ class TDenik {
   bool MaUkazatel = false;    // the seat has a pointer
   std::uint64_t OdchoduPredPresunem = 0;  // as many before the latest move asked
   std::uint64_t Pohybu = 0;               // pointer motions the program got
+  std::set<std::string> Nabidnuto;        // the compositor's globals
 
  private:
   void Radek(const std::string& r);
@@ -155,6 +160,8 @@ class TDenik {
   std::streamoff FKde = 0;
   std::string FZbytek;
   std::map<std::string, std::string> FXdg;  // xdg_surface@N or xdg_toplevel@N -> wl_surface@M
+  // xdg_dialog_v1@N or gtk_surface1@N -> wl_surface@M
+  std::map<std::string, std::string> FModalni;
   std::string FUk;
   double FX = 0, FY = 0;
   std::uint64_t FVyrobeno = 0;
@@ -234,6 +241,19 @@ void TDenik::Radek(const std::string& r) {
     } else if (co == "get_popup" && !objekty.empty()) {
       FXdg[objekty[0]] = FXdg[kdo];
       Povrchy[FXdg[kdo]].popup = true;
+    } else if (co == "get_xdg_dialog" && objekty.size() == 2) {
+      FModalni[objekty[0]] = FXdg[objekty[1]];
+    } else if (co == "get_gtk_surface" && objekty.size() == 2) {
+      FModalni[objekty[0]] = objekty[1];
+    } else if ((co == "set_modal" || co == "unset_modal") && FModalni.count(kdo)) {
+      const std::string protokol = rozhrani == "xdg_dialog_v1" ? "xdg_wm_dialog_v1" : "gtk_shell1";
+      auto p = Povrchy.find(FModalni[kdo]);
+      if (p != Povrchy.end()) {
+        if (co == "set_modal")
+          p->second.modalne.insert(protokol);
+        else
+          p->second.modalne.erase(protokol);
+      }
     } else if (rozhrani == "xdg_toplevel" && co == "set_title") {
       std::smatch t;
       if (std::regex_search(arg, t, text)) Povrchy[FXdg[kdo]].titulek = t[1];
@@ -260,7 +280,10 @@ void TDenik::Radek(const std::string& r) {
     }
     return;
   }
-  if (rozhrani == "xdg_toplevel" && co == "configure") {
+  if (rozhrani == "wl_registry" && co == "global") {
+    std::smatch t;
+    if (std::regex_search(arg, t, text)) Nabidnuto.insert(t[1]);
+  } else if (rozhrani == "xdg_toplevel" && co == "configure") {
     TPovrch& p = Povrchy[FXdg[kdo]];
     const auto c = cisla();
     ++p.nastaveni;
@@ -520,6 +543,25 @@ int main() {
             return true;
           }))
         chyba("'" + titulek + "' still open after " + std::to_string(s) + " s");
+    } else if (prikaz == "modal") {
+      double s = 0;
+      r >> s;
+      const std::string titulek = Zbytek(r);
+      const TPovrch* okno = nullptr;
+      if (Cekej(s, [&] {
+            okno = nullptr;
+            for (const auto& [k, p] : gDenik.Povrchy)
+              if (p.titulek == titulek && !p.modalne.empty()) okno = &p;
+            return okno != nullptr;
+          })) {
+        odpoved = "ok";
+        for (const std::string& p : okno->modalne) odpoved += " " + p;
+        odpoved += " offered";
+        for (const char* p : {"xdg_wm_dialog_v1", "gtk_shell1"})
+          if (gDenik.Nabidnuto.count(p)) odpoved += std::string(" ") + p;
+      } else {
+        chyba("'" + titulek + "' not told modal within " + std::to_string(s) + " s");
+      }
     } else if (prikaz == "size") {
       double s = 0;
       r >> s;
