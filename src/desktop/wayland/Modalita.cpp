@@ -48,9 +48,11 @@ bool Predek(const QWindow* predek, const QWindow* okno) {
 // Qt 6.4 gives the compositor a window's size limits without the frame it draws itself, which
 // the window geometry includes; mutter places an attached dialog by them, so a fixed-size one
 // stood 3 pixels right of and 16 below the centre. Said again, frame included, from the window's
-// own limits rather than from Qt's: Qt 6.7 and later count the frame themselves, and then these
-// are the same numbers (with 0 for no limit, where Qt 6.8 sends its own plus the frame).
+// own limits. Qt 6.7 and later count the frame themselves, and without its shadows, which the
+// window geometry leaves out and the frame's margins hold (adwaita's, 10 pixels a side): said
+// again here, they grew a fixed-size box by 20 pixels each way.
 void Meze(QWindow* okno) {
+  if (QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 7)) return;
   auto* toplevel = static_cast<xdg_toplevel*>(Zdroj("xdg_toplevel", okno));
   const QMargins m = okno->frameMargins();
   if (!toplevel || m.isNull()) return;
