@@ -40,6 +40,7 @@
 //   keep NAME X Y W H                that part of the screen as it is now, as NAME
 //   load NAME FILE                   a picture (PNG, BMP) as NAME
 //   match S NAME X Y                 until the screen at X Y shows NAME
+//   colour S RRGGBB X Y              until the screen's pixel at X Y is of that colour (hex)
 //   shot FILE                        the screen as PNG
 #include <QImage>
 #include <QString>
@@ -717,6 +718,25 @@ int main() {
         chyba("the screen at " + std::to_string(x) + "," + std::to_string(y) + " does not show " +
               jmeno + " after " + std::to_string(s) + " s (" + std::to_string(jinych) + " of " +
               std::to_string(vzor.px.size()) + " pixels differ)");
+    } else if (prikaz == "colour") {
+      double s = 0;
+      std::string barva;
+      int x = 0, y = 0;
+      r >> s >> barva >> x >> y;
+      const std::uint32_t chce = static_cast<std::uint32_t>(std::stoul(barva, nullptr, 16));
+      std::unique_lock<std::mutex> z(gZamek);
+      std::uint32_t je = 0;
+      const auto sedi = [&] {
+        if (x < 0 || y < 0 || x >= gObrazovka.w || y >= gObrazovka.h) return false;
+        je = gObrazovka.at(x, y);
+        return je == chce;
+      };
+      if (!gPrislo.wait_for(z, std::chrono::duration<double>(s), sedi)) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%06x", je);
+        chyba("the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " + b +
+              ", not " + barva + ", after " + std::to_string(s) + " s");
+      }
     } else if (prikaz == "shot") {
       const std::string soubor = Zbytek(r);
       // For the eye only, never a step's proof: a repaint on its way (a title turning active)
