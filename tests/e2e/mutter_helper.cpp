@@ -37,6 +37,10 @@
 //   dice S [X Y]                     until the dice are on the screen (with the main window's
 //                                    client area at X Y): "ok X Y", that area's top left,
 //                                    found as the bench finds it
+//   scaled S SCALE                   until the dice are on the screen at that scale: "ok X Y W
+//                                    GREY", the first die's top left and side in the screen's
+//                                    pixels, and how many pixels inside the three are neither
+//                                    white nor black (smoothed)
 //   keep NAME X Y W H                that part of the screen as it is now, as NAME
 //   load NAME FILE                   a picture (PNG, BMP) as NAME
 //   match S NAME X Y                 until the screen at X Y shows NAME
@@ -338,8 +342,12 @@ void TDenik::Radek(const std::string& r) {
 TDenik gDenik;
 
 // The client area's top left, from the dice: the first row with three runs of exactly a die's
-// width of white pixels, a die's step apart (their tops carry no pips).
-bool Kostky(const TObraz& o, int& x, int& y) {
+// width of white pixels, a die's step apart (their tops carry no pips). At a scale, the first
+// die's top left, its side and its step given in the screen's pixels, each to a pixel (Qt rounds
+// a place and a size apart).
+bool Kostky(const TObraz& o, int& x, int& y, int strana = ZorvanKostka, int krok = ZorvanKostkaKrok,
+            int vule = 0) {
+  const auto blizko = [vule](int a, int b) { return a >= b - vule && a <= b + vule; };
   for (int j = 0; j < o.h; ++j) {
     std::vector<int> behy;
     int od = -1;
@@ -347,15 +355,14 @@ bool Kostky(const TObraz& o, int& x, int& y) {
       const bool bila = i < o.w && o.at(i, j) == 0xFFFFFF;
       if (bila && od < 0) od = i;
       if (!bila && od >= 0) {
-        if (i - od == ZorvanKostka) behy.push_back(od);
+        if (blizko(i - od, strana)) behy.push_back(od);
         od = -1;
       }
     }
     for (std::size_t a = 0; a + 2 < behy.size(); ++a)
-      if (behy[a + 1] - behy[a] == ZorvanKostkaKrok &&
-          behy[a + 2] - behy[a] == 2 * ZorvanKostkaKrok) {
-        x = behy[a] - ZorvanKostkaX;
-        y = j - ZorvanKostkaY;
+      if (blizko(behy[a + 1] - behy[a], krok) && blizko(behy[a + 2] - behy[a + 1], krok)) {
+        x = vule ? behy[a] : behy[a] - ZorvanKostkaX;
+        y = vule ? j : j - ZorvanKostkaY;
         return true;
       }
   }
@@ -678,6 +685,34 @@ int main() {
               std::to_string(ey));
       else
         chyba("no dice on the screen within " + std::to_string(s) + " s");
+    } else if (prikaz == "scaled") {
+      double s = 0, m = 1;
+      r >> s >> m;
+      const int strana = static_cast<int>(std::lround(ZorvanKostka * m));
+      const int krok = static_cast<int>(std::lround(ZorvanKostkaKrok * m));
+      int x = -1, y = -1;
+      std::unique_lock<std::mutex> z(gZamek);
+      if (gPrislo.wait_for(z, std::chrono::duration<double>(s),
+                           [&] { return Kostky(gObrazovka, x, y, strana, krok, 1); })) {
+        // The side as drawn: the white run along the top row.
+        int w = 0;
+        while (x + w < gObrazovka.w && gObrazovka.at(x + w, y) == 0xFFFFFF) ++w;
+        // Inside each die, a pixel clear of its edges, which fall where Qt rounds them.
+        long sede = 0;
+        for (int k = 0; k < 3; ++k) {
+          const int x0 = x + k * krok;
+          for (int j = y + 1; j < y + strana - 1 && j < gObrazovka.h; ++j)
+            for (int i = x0 + 1; i < x0 + strana - 1 && i < gObrazovka.w; ++i) {
+              const std::uint32_t p = gObrazovka.at(i, j);
+              sede += p != 0 && p != 0xFFFFFF;
+            }
+        }
+        odpoved = "ok " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+                  " " + std::to_string(sede);
+      } else {
+        chyba("no dice " + std::to_string(strana) + " pixels wide, " + std::to_string(krok) +
+              " apart, on the screen within " + std::to_string(s) + " s");
+      }
     } else if (prikaz == "load") {
       std::string jmeno;
       r >> jmeno;
