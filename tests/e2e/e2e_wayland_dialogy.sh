@@ -5,7 +5,7 @@
 # settings dialog, the refusal message box, the About box and the file chooser opens with the
 # keyboard, at the size it was shown at, and where mutter places a modal dialog over its window:
 # centred across it, and a third of the way down (off) or centred (on); the fixed-size About box
-# stays so when its maximise box is clicked. Dragging the main window by its title leaves the
+# stays so when the maximise box of Qt's bradient frame is clicked. Dragging the main window by its title leaves the
 # dialog over it; with the setting on, dragging the dialog by its title takes the main window
 # along. After a click on the main window the keys still reach the settings dialogs: a refused
 # interval, an accepted one, and a new confirm key that a measurement then takes instead of the
