@@ -688,8 +688,8 @@ int main() {
     } else if (prikaz == "scaled") {
       double s = 0, m = 1;
       r >> s >> m;
-      const int strana = static_cast<int>(std::lround(ZorvanKostka * m));
-      const int krok = static_cast<int>(std::lround(ZorvanKostkaKrok * m));
+      const int strana = static_cast<int>(std::lround(int{ZorvanKostka} * m));
+      const int krok = static_cast<int>(std::lround(int{ZorvanKostkaKrok} * m));
       int x = -1, y = -1;
       std::unique_lock<std::mutex> z(gZamek);
       if (gPrislo.wait_for(z, std::chrono::duration<double>(s),
