@@ -31,9 +31,14 @@ int floor_file_open(FloorFile* s, const char* path) {
 }
 
 void floor_file_attempt(FloorFile* s, int hit, double t) {
+  // The summary from the line's own value, to the microsecond: t itself truncated to whole
+  // milliseconds gave 299 where the line said 300.000 (t a hair below 300), and the driver,
+  // which reads the lines, found the summary off by one.
+  const long long us = (long long)(t * 1000.0 + (t < 0 ? -0.5 : 0.5));
+  t = (double)us / 1000.0;
   if (hit) {
     ++s->hits;
-    const double ti = (double)(int)t;
+    const double ti = (double)(us / 1000);
     if (s->hits == 1 || ti < s->tmin) s->tmin = ti;
     if (s->hits == 1 || ti > s->tmax) s->tmax = ti;
     s->tsum += ti;

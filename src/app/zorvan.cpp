@@ -24,6 +24,7 @@
 #include "Spolecne.h"
 #include "Styl.h"
 #include "Zdroje.h"
+#include "wayland/Ramecek.h"
 #include "wayland/Skryvani.h"
 
 namespace {
@@ -86,6 +87,7 @@ int Beh(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       aplikace.installTranslator(&cestina);
     aplikace.setStyle(new zorvan::TStyl);  // the application owns it
+    zorvan::VyberRamecek();
     aplikace.setWindowIcon(QIcon(QPixmap::fromImage(zorvan::NaObrazek(zorvan::HlavniIkona()))));
     zorvan::TTlacitka tlacitka;
     zorvan::TKlavesnice klavesnice(tlacitka);

@@ -5,14 +5,17 @@
 # settings dialog, the refusal message box, the About box and the file chooser opens with the
 # keyboard, at the size it was shown at, and where mutter places a modal dialog over its window:
 # centred across it, and a third of the way down (off) or centred (on); the fixed-size About box
-# stays so when its maximise box is clicked. Dragging the main window by its title leaves the
+# stays so when the maximise box of Qt's bradient frame is clicked. Dragging the main window by its title leaves the
 # dialog over it; with the setting on, dragging the dialog by its title takes the main window
 # along. After a click on the main window the keys still reach the settings dialogs: a refused
 # interval, an accepted one, and a new confirm key that a measurement then takes instead of the
 # old one. Places come from mutter's own mapping of the pointer onto the windows (through the
 # WAYLAND_DEBUG log) and from the screen cast: the dice show the main window's, the About box's
-# picture the box's. On Qt 6.4.0 to 6.4.2 every window, menus included, hides only once the
-# compositor has answered its last frame (the same log).
+# picture the box's. Each dialog is told modal once, through xdg_wm_dialog_v1 where mutter offers
+# it (48), else through gtk_shell1 (43). The frame is Qt's own: GNOME's look (adwaita) where Qt
+# has it (6.8), whose buttons follow GNOME's layout (the close box alone), else bradient. On Qt
+# 6.4.0 to 6.4.2 every window, menus included, hides only once the compositor has answered its
+# last frame (the same log).
 # Usage: e2e_wayland_dialogy.sh ZORVAN MUTTER_HELPER [SCREENSHOT_FOLDER], with ZORVAN_QT_VERSION
 # set to the Qt it runs on
 set -euo pipefail
@@ -47,10 +50,11 @@ esac
 echo "== attach-modal-dialogs $attached"
 . "$here/wayland_logs.sh"
 work=$(mktemp -d)
-zpid=""
+zpid="" portal=""
 cleanup() {
   set +e
   [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
+  [ -n "$portal" ] && kill "$portal" 2>/dev/null
   if [ -n "${POM_PID:-}" ]; then
     # bash unsets POM_PID once the coprocess has ended, which may be during the wait.
     local pid=$POM_PID n=0
@@ -99,6 +103,28 @@ try() { # the answer in $reply; false, after saying why, when the helper gave an
 ask() { try "$@" || fail "$*"; }
 shot() { [ -z "$shots" ] || ask shot "$shots/wayland-$setting-$1.png"; }
 
+# Qt's frame: its side and its top, title bar included, in pixels, and the shadow around it,
+# which is part of the surface (where mutter's mapping of the pointer puts a window) but not of
+# the window's geometry (its size, and where mutter places it).
+case ${ZORVAN_QT_VERSION:-} in
+  6.[0-7].*) frame=bradient side=3 top=30 shadow=0 ;;
+  *) frame=adwaita side=1 top=39 shadow=10 ;;
+esac
+echo "     Qt ${ZORVAN_QT_VERSION:-?}: the $frame frame"
+if [ "$frame" = adwaita ]; then
+  # The frame asks the desktop portal for GNOME's button layout.
+  "$here/gnome_portal.py" >"$work/portal.log" 2>&1 &
+  portal=$!
+  deadline=$((SECONDS + 10))
+  until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null |
+    grep -q 'boolean true'; do
+    kill -0 "$portal" 2>/dev/null && [ $SECONDS -lt $deadline ] ||
+      { cat "$work/portal.log"; fail "the portal's stand-in is not on the bus"; }
+    sleep 0.05
+  done
+fi
+
 cd "$work"
 QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$zorvan" >"$work/zorvan.log" 2>&1 &
 zpid=$!
@@ -107,10 +133,10 @@ ask log "$work/zorvan.log"
 ask focus 30 "$MAIN"
 ask where 5 640 512
 read -r mx my mw mh _ <<<"$reply"
-# Below the window's title bar (30 pixels) and menu bar lies the client area, 3 pixels above the
+# Below the window's title bar and menu bar lies the client area, the frame's side above the
 # window's lower edge.
-client_x=$((mx + 3))
-client_y=$((my + mh - 3 - 554))
+client_x=$((mx + shadow + side))
+client_y=$((my + shadow + mh - side - 554))
 ask dice 10
 check "the dice show the main window where mutter has it ($mx,$my ${mw}x$mh)" \
   test "$reply" = "$client_x $client_y"
@@ -144,16 +170,24 @@ opened() { # opened TITLE X Y W H NAME
   # Size limits with Qt's frame counted twice make mutter 48 grow a fixed-size box to them and
   # then centre it right: its place alone does not show that.
   check "$title: the size it was shown at (${dw0}x$dh0)" test "$dw" = "$dw0" -a "$dh" = "$dh0"
+  # Told once, through the standard protocol where the compositor offers it (mutter 48), else
+  # through mutter's own (43).
+  ask modal 5 "$title"
+  local told=${reply%% offered*} offered=${reply#* offered}
+  local want=gtk_shell1
+  [[ " $offered " == *" xdg_wm_dialog_v1 "* ]] && want=xdg_wm_dialog_v1
+  check "$title: told modal through $want alone (told: $told; offered:$offered)" \
+    test "$told" = "$want"
   shot "$6"
 }
 # Menu M, item I: a click on the menu's title, then Down to the item once the menu has the
 # keyboard. Right from one menu to the next is no way there: Qt 6.4 asks mutter to activate the
 # main window as it closes the first menu, and under load that closes the second one too. The
 # titles' left edges, as Liberation Sans sets them, are where Qt places their menus.
-menu_x=(9 58 122)
+menu_x=($((side + 6)) $((side + 55)) $((side + 119)))
 menu() {
   local x=${menu_x[$1 - 1]} i m
-  ask click $((mx + x + 12)) $((my + 39))
+  ask click $((mx + shadow + x + 12)) $((my + shadow + top + 9))
   ask popup 5
   read -r _ m _ <<<"$reply"
   [ "$m" = "$x" ] || fail "menu $1 opened a menu at $m, not at $x"
@@ -192,15 +226,25 @@ opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about
 ask load PICTURE "$source_dir/src/ui/Kostky.bmp"
 # Its client area has a border of 1 pixel; the picture stands at 190,8 in it.
 check "$ABOUT: its picture on the screen where mutter put the box" \
-  try match 10 PICTURE $((dx + 3 + 1 + 190)) $((dy + 30 + 1 + 8))
-# The maximise box that Qt's frame draws whatever the window's flags: mutter maximises even
-# the fixed-size box to the monitor (1280x1024); Zorvan takes that back, and the box stays.
-ask configured 0 0 "$ABOUT"
-read -r n _ <<<"$reply"
-ask click $((dx + dw - 40)) $((dy + 15))
-ask configured 10 $((n + 1)) "$ABOUT"
-check "$ABOUT: its maximise box taken back" try configured 10 0 1280 1024 "$ABOUT"
-opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about-maximise
+  try match 10 PICTURE $((dx + shadow + side + 1 + 190)) \
+  $((dy + shadow + top + 1 + 8))
+if [ "$frame" = adwaita ]; then
+  # Buttons 24 pixels round, 12 apart, from 12 left of the box's right edge, centred 20 below
+  # its top: the close box's grey disc, and the title's white where GNOME's layout names no
+  # maximise or minimise box.
+  check "$ABOUT: the close box on its title" try colour 5 ebebeb $((dx + shadow + dw - 34)) $((dy + shadow + 20))
+  check "$ABOUT: no maximise box" try colour 5 ffffff $((dx + shadow + dw - 60)) $((dy + shadow + 20))
+  check "$ABOUT: no minimise box" try colour 5 ffffff $((dx + shadow + dw - 96)) $((dy + shadow + 20))
+else
+  # The maximise box that Qt's frame draws whatever the window's flags: mutter maximises even
+  # the fixed-size box to the monitor (1280x1024); Zorvan takes that back, and the box stays.
+  ask configured 0 0 "$ABOUT"
+  read -r n _ <<<"$reply"
+  ask click $((dx + dw - 40)) $((dy + 15))
+  ask configured 10 $((n + 1)) "$ABOUT"
+  check "$ABOUT: its maximise box taken back" try configured 10 0 1280 1024 "$ABOUT"
+  opened "$ABOUT" "$mx" "$my" "$mw" "$mh" about-maximise
+fi
 ask key Return # OK
 closed "$ABOUT" "$MAIN"
 

@@ -30,14 +30,22 @@
 //                                    times, the latest to a size other than W x H: "ok N' W' H'",
 //                                    how many times so far and the latest size
 //   gone S TITLE                     until no window is titled TITLE
+//   modal S TITLE                    until the window TITLE is told modal to the compositor:
+//                                    "ok PROTOCOL...", each it was told through
+//                                    (xdg_wm_dialog_v1, gtk_shell1), and "offered" ones after
 //   where S X Y                      moves the pointer there: "ok X Y W H TITLE", the window
 //                                    under it, its top-left corner on screen and its size
 //   dice S [X Y]                     until the dice are on the screen (with the main window's
 //                                    client area at X Y): "ok X Y", that area's top left,
 //                                    found as the bench finds it
+//   scaled S SCALE                   until the dice are on the screen at that scale: "ok X Y W
+//                                    GREY", the first die's top left and side in the screen's
+//                                    pixels, and how many pixels inside the three are neither
+//                                    white nor black (smoothed)
 //   keep NAME X Y W H                that part of the screen as it is now, as NAME
 //   load NAME FILE                   a picture (PNG, BMP) as NAME
 //   match S NAME X Y                 until the screen at X Y shows NAME
+//   colour S RRGGBB X Y              until the screen's pixel at X Y is of that colour (hex)
 //   shot FILE                        the screen as PNG
 #include <QImage>
 #include <QString>
@@ -116,11 +124,12 @@ struct TPovrch {
   int nastaveni = 0;        // configures of its toplevel, the latest of size nw x nh
   int nw = 0, nh = 0;
   bool popup = false;
-  bool ukazan = false;  // a popup placed by the compositor
-  int x = 0, y = 0;     // a popup's place on its parent
-  int w = 0, h = 0;     // the window geometry
-  int w0 = 0, h0 = 0;   // as first given
-  int dano = 0;         // configures before the latest window geometry was given
+  bool ukazan = false;            // a popup placed by the compositor
+  int x = 0, y = 0;               // a popup's place on its parent
+  int w = 0, h = 0;               // the window geometry
+  int w0 = 0, h0 = 0;             // as first given
+  int dano = 0;                   // configures before the latest window geometry was given
+  std::set<std::string> modalne;  // the protocols it is modal through now
 };
 
 class TDenik {
@@ -149,6 +158,7 @@ class TDenik {
   bool MaUkazatel = false;    // the seat has a pointer
   std::uint64_t OdchoduPredPresunem = 0;  // as many before the latest move asked
   std::uint64_t Pohybu = 0;               // pointer motions the program got
+  std::set<std::string> Nabidnuto;        // the compositor's globals
 
  private:
   void Radek(const std::string& r);
@@ -156,6 +166,8 @@ class TDenik {
   std::streamoff FKde = 0;
   std::string FZbytek;
   std::map<std::string, std::string> FXdg;  // xdg_surface@N or xdg_toplevel@N -> wl_surface@M
+  // xdg_dialog_v1@N or gtk_surface1@N -> wl_surface@M
+  std::map<std::string, std::string> FModalni;
   std::string FUk;
   double FX = 0, FY = 0;
   std::uint64_t FVyrobeno = 0;
@@ -245,6 +257,19 @@ void TDenik::Radek(const std::string& r) {
     } else if (co == "get_popup" && !objekty.empty()) {
       FXdg[objekty[0]] = FXdg[kdo];
       Povrchy[FXdg[kdo]].popup = true;
+    } else if (co == "get_xdg_dialog" && objekty.size() == 2) {
+      FModalni[objekty[0]] = FXdg[objekty[1]];
+    } else if (co == "get_gtk_surface" && objekty.size() == 2) {
+      FModalni[objekty[0]] = objekty[1];
+    } else if ((co == "set_modal" || co == "unset_modal") && FModalni.count(kdo)) {
+      const std::string protokol = rozhrani == "xdg_dialog_v1" ? "xdg_wm_dialog_v1" : "gtk_shell1";
+      auto p = Povrchy.find(FModalni[kdo]);
+      if (p != Povrchy.end()) {
+        if (co == "set_modal")
+          p->second.modalne.insert(protokol);
+        else
+          p->second.modalne.erase(protokol);
+      }
     } else if (rozhrani == "xdg_toplevel" && co == "set_title") {
       std::smatch t;
       if (std::regex_search(arg, t, text)) Povrchy[FXdg[kdo]].titulek = t[1];
@@ -271,7 +296,10 @@ void TDenik::Radek(const std::string& r) {
     }
     return;
   }
-  if (rozhrani == "xdg_toplevel" && co == "configure") {
+  if (rozhrani == "wl_registry" && co == "global") {
+    std::smatch t;
+    if (std::regex_search(arg, t, text)) Nabidnuto.insert(t[1]);
+  } else if (rozhrani == "xdg_toplevel" && co == "configure") {
     TPovrch& p = Povrchy[FXdg[kdo]];
     const auto c = cisla();
     ++p.nastaveni;
@@ -325,8 +353,12 @@ void TDenik::Radek(const std::string& r) {
 TDenik gDenik;
 
 // The client area's top left, from the dice: the first row with three runs of exactly a die's
-// width of white pixels, a die's step apart (their tops carry no pips).
-bool Kostky(const TObraz& o, int& x, int& y) {
+// width of white pixels, a die's step apart (their tops carry no pips). At a scale, the first
+// die's top left, its side and its step given in the screen's pixels, each to a pixel (Qt rounds
+// a place and a size apart).
+bool Kostky(const TObraz& o, int& x, int& y, int strana = ZorvanKostka, int krok = ZorvanKostkaKrok,
+            int vule = 0) {
+  const auto blizko = [vule](int a, int b) { return a >= b - vule && a <= b + vule; };
   for (int j = 0; j < o.h; ++j) {
     std::vector<int> behy;
     int od = -1;
@@ -334,15 +366,14 @@ bool Kostky(const TObraz& o, int& x, int& y) {
       const bool bila = i < o.w && o.at(i, j) == 0xFFFFFF;
       if (bila && od < 0) od = i;
       if (!bila && od >= 0) {
-        if (i - od == ZorvanKostka) behy.push_back(od);
+        if (blizko(i - od, strana)) behy.push_back(od);
         od = -1;
       }
     }
     for (std::size_t a = 0; a + 2 < behy.size(); ++a)
-      if (behy[a + 1] - behy[a] == ZorvanKostkaKrok &&
-          behy[a + 2] - behy[a] == 2 * ZorvanKostkaKrok) {
-        x = behy[a] - ZorvanKostkaX;
-        y = j - ZorvanKostkaY;
+      if (blizko(behy[a + 1] - behy[a], krok) && blizko(behy[a + 2] - behy[a + 1], krok)) {
+        x = vule ? behy[a] : behy[a] - ZorvanKostkaX;
+        y = vule ? j : j - ZorvanKostkaY;
         return true;
       }
   }
@@ -535,6 +566,25 @@ int main() {
             return true;
           }))
         chyba("'" + titulek + "' still open after " + std::to_string(s) + " s");
+    } else if (prikaz == "modal") {
+      double s = 0;
+      r >> s;
+      const std::string titulek = Zbytek(r);
+      const TPovrch* okno = nullptr;
+      if (Cekej(s, [&] {
+            okno = nullptr;
+            for (const auto& [k, p] : gDenik.Povrchy)
+              if (p.titulek == titulek && !p.modalne.empty()) okno = &p;
+            return okno != nullptr;
+          })) {
+        odpoved = "ok";
+        for (const std::string& p : okno->modalne) odpoved += " " + p;
+        odpoved += " offered";
+        for (const char* p : {"xdg_wm_dialog_v1", "gtk_shell1"})
+          if (gDenik.Nabidnuto.count(p)) odpoved += std::string(" ") + p;
+      } else {
+        chyba("'" + titulek + "' not told modal within " + std::to_string(s) + " s");
+      }
     } else if (prikaz == "size") {
       double s = 0;
       r >> s;
@@ -650,6 +700,34 @@ int main() {
               std::to_string(ey));
       else
         chyba("no dice on the screen within " + std::to_string(s) + " s");
+    } else if (prikaz == "scaled") {
+      double s = 0, m = 1;
+      r >> s >> m;
+      const int strana = static_cast<int>(std::lround(int{ZorvanKostka} * m));
+      const int krok = static_cast<int>(std::lround(int{ZorvanKostkaKrok} * m));
+      int x = -1, y = -1;
+      std::unique_lock<std::mutex> z(gZamek);
+      if (gPrislo.wait_for(z, std::chrono::duration<double>(s),
+                           [&] { return Kostky(gObrazovka, x, y, strana, krok, 1); })) {
+        // The side as drawn: the white run along the top row.
+        int w = 0;
+        while (x + w < gObrazovka.w && gObrazovka.at(x + w, y) == 0xFFFFFF) ++w;
+        // Inside each die, a pixel clear of its edges, which fall where Qt rounds them.
+        long sede = 0;
+        for (int k = 0; k < 3; ++k) {
+          const int x0 = x + k * krok;
+          for (int j = y + 1; j < y + strana - 1 && j < gObrazovka.h; ++j)
+            for (int i = x0 + 1; i < x0 + strana - 1 && i < gObrazovka.w; ++i) {
+              const std::uint32_t p = gObrazovka.at(i, j);
+              sede += p != 0 && p != 0xFFFFFF;
+            }
+        }
+        odpoved = "ok " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+                  " " + std::to_string(sede);
+      } else {
+        chyba("no dice " + std::to_string(strana) + " pixels wide, " + std::to_string(krok) +
+              " apart, on the screen within " + std::to_string(s) + " s");
+      }
     } else if (prikaz == "load") {
       std::string jmeno;
       r >> jmeno;
@@ -690,6 +768,25 @@ int main() {
         chyba("the screen at " + std::to_string(x) + "," + std::to_string(y) + " does not show " +
               jmeno + " after " + std::to_string(s) + " s (" + std::to_string(jinych) + " of " +
               std::to_string(vzor.px.size()) + " pixels differ)");
+    } else if (prikaz == "colour") {
+      double s = 0;
+      std::string barva;
+      int x = 0, y = 0;
+      r >> s >> barva >> x >> y;
+      const std::uint32_t chce = static_cast<std::uint32_t>(std::stoul(barva, nullptr, 16));
+      std::unique_lock<std::mutex> z(gZamek);
+      std::uint32_t je = 0;
+      const auto sedi = [&] {
+        if (x < 0 || y < 0 || x >= gObrazovka.w || y >= gObrazovka.h) return false;
+        je = gObrazovka.at(x, y);
+        return je == chce;
+      };
+      if (!gPrislo.wait_for(z, std::chrono::duration<double>(s), sedi)) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%06x", je);
+        chyba("the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " + b +
+              ", not " + barva + ", after " + std::to_string(s) + " s");
+      }
     } else if (prikaz == "shot") {
       const std::string soubor = Zbytek(r);
       // For the eye only, never a step's proof: a repaint on its way (a title turning active)

@@ -48,9 +48,11 @@ bool Predek(const QWindow* predek, const QWindow* okno) {
 // Qt 6.4 gives the compositor a window's size limits without the frame it draws itself, which
 // the window geometry includes; mutter places an attached dialog by them, so a fixed-size one
 // stood 3 pixels right of and 16 below the centre. Said again, frame included, from the window's
-// own limits rather than from Qt's: Qt 6.7 and later count the frame themselves, and then these
-// are the same numbers (with 0 for no limit, where Qt 6.8 sends its own plus the frame).
+// own limits. Qt 6.7 and later count the frame themselves, and without its shadows, which the
+// window geometry leaves out and the frame's margins hold (adwaita's, 10 pixels a side): said
+// again here, they grew a fixed-size box by 20 pixels each way.
 void Meze(QWindow* okno) {
+  if (QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 7)) return;
   auto* toplevel = static_cast<xdg_toplevel*>(Zdroj("xdg_toplevel", okno));
   const QMargins m = okno->frameMargins();
   if (!toplevel || m.isNull()) return;
@@ -74,7 +76,7 @@ class TModalita final : public QObject {
   TModalita(const TModalita&) = delete;
   TModalita& operator=(const TModalita&) = delete;
 
-  bool Umi() const { return FSpravce || FShell; }
+  bool Umi() const { return FSpravce || FShell || FQtRika; }
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -95,6 +97,7 @@ class TModalita final : public QObject {
   gtk_shell1* FShell = nullptr;
   std::uint32_t FVerzeShell = 0;
   xdg_activation_v1* FAktivace = nullptr;
+  bool FQtRika = false;  // Qt tells the compositor through xdg_wm_dialog_v1 itself
 
   QPointer<QWindow> FOkno;
   bool FCeka = false;             // shown, its surface not told yet
@@ -116,9 +119,10 @@ TModalita::TModalita(QWidget& dialog, wl_display* displej)
     if (FSpravce && QVersionNumber::fromString(QLatin1String(qVersion())) >= QVersionNumber(6, 8)) {
       xdg_wm_dialog_v1_destroy(FSpravce);
       FSpravce = nullptr;
+      FQtRika = true;
     }
     // One protocol is enough; xdg_wm_dialog_v1 is the standard one.
-    if (FSpravce && FShell) {
+    if ((FSpravce || FQtRika) && FShell) {
       gtk_shell1_destroy(FShell);
       FShell = nullptr;
     }
@@ -218,7 +222,7 @@ void TModalita::Oznac() {
     if (!toplevel) return;
     FXdg = xdg_wm_dialog_v1_get_xdg_dialog(FSpravce, toplevel);
     xdg_dialog_v1_set_modal(FXdg);
-  } else {
+  } else if (FShell) {
     if (FGtk && FGtkPovrch != povrch) {
       // Left from an earlier surface, before version 4, and gone with it.
       gtk_surface1_destroy(FGtk);
