@@ -17,22 +17,14 @@ here=$(realpath "$(dirname "$0")")
 if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
   exec "$here/../../scripts/session/kwin.sh" --xvfb "$0" "$@"
 fi
+. "$here/helper.sh"
 work=$(mktemp -d)
 zpid=""
 keep=""
 cleanup() {
   set +e
   [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
-  if [ -n "${POM_PID:-}" ]; then
-    local pid=$POM_PID n=0
-    [ -n "${POM[1]:-}" ] && eval "exec ${POM[1]}>&-"
-    while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do
-      sleep 0.05
-      n=$((n + 1))
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
+  stop_helper
   [ -n "$keep" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,23 +38,8 @@ fail() {
   echo "kept: $work"
   exit 1
 }
-failed=0
-check() { # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=$((failed + 1)); fi
-}
 
 coproc POM { exec "$pom"; }
-try() { # the answer in $reply; false, after saying why, when the helper gave an error
-  echo "$*" >&"${POM[1]}"
-  IFS= read -r -t 60 reply <&"${POM[0]}" || fail "the helper did not answer: $*"
-  if [[ $reply != ok* ]]; then
-    echo "     $* -> ${reply#error }"
-    return 1
-  fi
-  reply=${reply#ok}
-  reply=${reply# }
-}
-ask() { try "$@" || fail "$*"; }
 
 log=$work/zorvan.log
 # The toplevel last titled TITLE, and the line of the log where it was made.

@@ -49,24 +49,14 @@ case $attached in
 esac
 echo "== attach-modal-dialogs $attached"
 . "$here/wayland_logs.sh"
+. "$here/helper.sh"
 work=$(mktemp -d)
 zpid="" portal=""
 cleanup() {
   set +e
   [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
   [ -n "$portal" ] && kill "$portal" 2>/dev/null
-  if [ -n "${POM_PID:-}" ]; then
-    # bash unsets POM_PID once the coprocess has ended, which may be during the wait.
-    local pid=$POM_PID n=0
-    # At the end of its input the helper closes its sessions with mutter; at most 5 s.
-    [ -n "${POM[1]:-}" ] && eval "exec ${POM[1]}>&-"
-    while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do
-      sleep 0.05
-      n=$((n + 1))
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
+  stop_helper
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -83,24 +73,8 @@ fail() {
   qt_race
   exit 1
 }
-failed=0
-check() { # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=$((failed + 1)); fi
-}
 
-# The helper answers every command with one line; its own waits end well before this one.
 coproc POM { exec "$pom"; }
-try() { # the answer in $reply; false, after saying why, when the helper gave an error
-  echo "$*" >&"${POM[1]}"
-  IFS= read -r -t 60 reply <&"${POM[0]}" || fail "the helper did not answer: $*"
-  if [[ $reply != ok* ]]; then
-    echo "     $* -> ${reply#error }"
-    return 1
-  fi
-  reply=${reply#ok}
-  reply=${reply# }
-}
-ask() { try "$@" || fail "$*"; }
 shot() { [ -z "$shots" ] || ask shot "$shots/wayland-$setting-$1.png"; }
 
 # Qt's frame: its side and its top, title bar included, in pixels, and the shadow around it,

@@ -50,21 +50,13 @@ fi
 scale=$ZORVAN_SCALE
 echo "== scale $scale"
 . "$here/wayland_logs.sh"
+. "$here/helper.sh"
 work=$(mktemp -d)
 zpid=""
 cleanup() {
   set +e
   [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
-  if [ -n "${POM_PID:-}" ]; then
-    local pid=$POM_PID n=0
-    [ -n "${POM[1]:-}" ] && eval "exec ${POM[1]}>&-"
-    while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do
-      sleep 0.05
-      n=$((n + 1))
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
+  stop_helper
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -73,22 +65,7 @@ fail() {
   session_logs
   exit 1
 }
-failed=0
-check() { # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=$((failed + 1)); fi
-}
 coproc POM { exec "$pom"; }
-try() {
-  echo "$*" >&"${POM[1]}"
-  IFS= read -r -t 60 reply <&"${POM[0]}" || fail "the helper did not answer: $*"
-  if [[ $reply != ok* ]]; then
-    echo "     $* -> ${reply#error }"
-    return 1
-  fi
-  reply=${reply#ok}
-  reply=${reply# }
-}
-ask() { try "$@" || fail "$*"; }
 shot() { [ -z "$shots" ] || ask shot "$shots/wayland-scale-$scale-$1.png"; }
 
 cd "$work"

@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: MIT
+# Talking to the compositor's test helper (mutter_helper, kwin_helper), started by the test as the
+# coprocess POM: one command a line, one answer a line ("ok …" or "error …"). The test defines
+# fail; check counts the failures it lets pass in $failed.
+
+failed=0
+check() { # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok   $1"; else echo "FAIL $1"; failed=$((failed + 1)); fi
+}
+
+# The helper's own waits end well before this one.
+try() { # the answer in $reply; false, after saying why, when the helper gave an error
+  echo "$*" >&"${POM[1]}"
+  IFS= read -r -t 60 reply <&"${POM[0]}" || fail "the helper did not answer: $*"
+  if [[ $reply != ok* ]]; then
+    echo "     $* -> ${reply#error }"
+    return 1
+  fi
+  reply=${reply#ok}
+  reply=${reply# }
+}
+ask() { try "$@" || fail "$*"; }
+
+# For the test's exit trap: at the end of its input the helper closes its sessions with the
+# compositor; it is given 5 s.
+stop_helper() {
+  [ -n "${POM_PID:-}" ] || return 0
+  # bash unsets POM_PID once the coprocess has ended, which may be during the wait.
+  local pid=$POM_PID n=0
+  [ -n "${POM[1]:-}" ] && eval "exec ${POM[1]}>&-"
+  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do
+    sleep 0.05
+    n=$((n + 1))
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
