@@ -143,13 +143,20 @@ fi
 # What `zorvan --casovani` says on a stack against what the driver measured there, in the
 # stack's table: "true to about a millisecond" must come with a bias within 1 ms of zero or of the
 # floor's and no error as long as a frame (16.7 ms); "onsets may be late by up to N ms" with a
-# bias beyond that and at most N ms above the floor's.
+# bias beyond that and at most N ms above the floor's; "true ... while the processors are not
+# all busy" is held to the first where the sitting's load average stayed below the CPUs, to the
+# second where it did not.
 verdict() {  # csv label [prefix...]
-  local csv=$1 label=$2 said late
+  local csv=$1 label=$2 said late load
   shift 2
   [ $mode = smoke ] || [ ! -f "$csv" ] && return 0
   said=$("$@" "$zorvan" --casovani 2>/dev/null | grep '^verdikt:' || true)
   late=$(printf '%s' "$said" | sed -n 's/.*až o \([0-9]*\) ms.*/\1/p')
+  if [[ $said == *"dokud procesory nejsou plně vytížené"* ]]; then
+    # The 1-minute load averages before and after the sitting.
+    load=$(grep -m1 '"load average' "$csv" | sed 's/.*"\([0-9.]*\) [0-9. ]*-> \([0-9.]*\) .*/\1 \2/')
+    awk -v n="$(nproc)" '{ exit !($1 < n && $2 < n) }' <<<"$load" && late=
+  fi
   local result
   result=$(awk -F, -v late="$late" '
     { gsub(/"/, "") }
@@ -166,6 +173,7 @@ verdict() {  # csv label [prefix...]
   echo "$label: $said: $result" >&2
   local said_as=true
   [ -n "$late" ] && said_as="late by up to $late ms"
+  [[ $said == *"dokud procesory"* ]] && said_as="$said_as (load $load on $(nproc) CPUs)"
   printf '"casovani","verdict","","","%s","","","","%s"\n' "$said_as" "${result%% *}" >>"$csv"
 }
 
