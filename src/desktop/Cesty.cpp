@@ -56,12 +56,13 @@ int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
   return static_cast<int>((2 * snimek + 999) / 1000);
 }
 
-int ZpozdeniPodZatezi(const TProstredi& p, TCesta cesta, std::uint32_t perioda_us) {
+int ObcasneZpozdeni(const TProstredi& p, TCesta cesta, std::uint32_t perioda_us) {
   if (cesta != TCesta::Vykresleni || !p.Xwayland) return 0;
   // The compositor reads the frame's counter off Xwayland's X11 connection and the pictures
-  // off its Wayland one, and answers the first frame it paints after the counter. With every
-  // processor busy it can paint the pictures first, and the answer is for a frame or two later
-  // (measured under mutter 43 and 48: up to 39 ms).
+  // off its Wayland one, and answers the first frame it paints after the counter. Where it
+  // paints the pictures first, the answer is for a frame or two later: seldom on an idle
+  // machine, for a third of the throws with every processor busy (measured under mutter 43 and
+  // 48: up to 39 ms).
   return static_cast<int>((3 * Snimek(perioda_us) + 999) / 1000);
 }
 

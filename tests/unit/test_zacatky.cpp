@@ -35,8 +35,8 @@ class TestZacatky : public QObject {
   void cesta_data() {
     QTest::addColumn<TProstredi>("prostredi");
     QTest::addColumn<TCesta>("cesta");
-    QTest::addColumn<int>("zpozdeni");   // ms at 60 Hz: what the verdict warns of
-    QTest::addColumn<int>("podZatezi");  // the same while every processor is busy
+    QTest::addColumn<int>("zpozdeni");  // ms at 60 Hz: what the verdict warns of
+    QTest::addColumn<int>("obcas");     // where most are true: how late some may be
     QTest::addColumn<QString>("naslouchane");
     QTest::newRow("bare X server") << X11(false, false) << TCesta::Obeh << 0 << 0 << "";
     QTest::newRow("frame-drawn offered with no compositor running")
@@ -89,11 +89,11 @@ class TestZacatky : public QObject {
     QFETCH(TProstredi, prostredi);
     QFETCH(TCesta, cesta);
     QFETCH(int, zpozdeni);
-    QFETCH(int, podZatezi);
+    QFETCH(int, obcas);
     QFETCH(QString, naslouchane);
     QCOMPARE(VyberCestu(prostredi), cesta);
     QCOMPARE(MozneZpozdeni(cesta, 16667), zpozdeni);
-    QCOMPARE(ZpozdeniPodZatezi(prostredi, cesta, 16667), podZatezi);
+    QCOMPARE(ObcasneZpozdeni(prostredi, cesta, 16667), obcas);
     QStringList slysene;
     for (const TCesta c :
          {TCesta::Obeh, TCesta::Prezentace, TCesta::Vykresleni, TCesta::Pixely, TCesta::Odhad})
