@@ -4,9 +4,9 @@
 // GNOME, else the first it finds (bradient, the look of no desktop). Zorvan started on mutter
 // from a terminal, a script or another session lacks that word, and got bradient.
 //
-// Qt's adwaita (6.6 to 6.8 at least) centres the title on the whole bar and neither elides nor
-// clips it at the buttons: a title wider than the room left to it ran under the close box, cut
-// with no ellipsis. There each window's title is given to Qt elided to that room, measured as the
+// Qt's adwaita (6.8 on) centres the title on the whole bar and neither elides it nor keeps it off
+// the close box: a title wider than the room left to it ran under that box, cut with no
+// ellipsis. There each window's title is given to Qt elided to that room, measured as the
 // plugin lays it out, and the whole title to the compositor (window lists, the overview).
 #pragma once
 
