@@ -143,15 +143,22 @@ fi
 # What `zorvan --casovani` says on a stack against what the driver measured there, in the
 # stack's table: "true to about a millisecond" must come with a bias within 1 ms of zero or of the
 # floor's and no error as long as a frame (16.7 ms); "onsets may be late by up to N ms" with a
-# bias beyond that and at most N ms above the floor's.
+# bias beyond that and at most N ms above the floor's; "true, but some onsets may be late by up
+# to N ms" with no error beyond N ms (how many are late depends on the load, which the table
+# gives).
 verdict() {  # csv label [prefix...]
-  local csv=$1 label=$2 said late
+  local csv=$1 label=$2 said late kind=true
   shift 2
   [ $mode = smoke ] || [ ! -f "$csv" ] && return 0
   said=$("$@" "$zorvan" --casovani 2>/dev/null | grep '^verdikt:' || true)
   late=$(printf '%s' "$said" | sed -n 's/.*až o \([0-9]*\) ms.*/\1/p')
+  if [[ $said == *"ale některé začátky"* ]]; then
+    kind=some
+  elif [ -n "$late" ]; then
+    kind=late
+  fi
   local result
-  result=$(awk -F, -v late="$late" '
+  result=$(awk -F, -v late="$late" -v kind="$kind" '
     { gsub(/"/, "") }
     $1 == "reaction error" && $2 == "mean (bias)" { fb = $4; zb = $5 }
     $1 == "reaction error" && $2 == "largest |error|" { zl = $5 }
@@ -159,13 +166,16 @@ verdict() {  # csv label [prefix...]
       if (fb == "" || zb == "" || fb == "-" || zb == "-") { print "unmeasured"; exit }
       d = zb - fb
       t = (d <= 1 && d >= -1 || zb <= 1 && zb >= -1) && zl < 16.7
-      if (late == "") ok = t; else ok = !t && d <= late
+      if (kind == "true") ok = t
+      else if (kind == "late") ok = !t && d <= late
+      else ok = zl <= late && d <= late && d >= -late
       printf "%s (bias %+.2f ms, %+.2f from the floor; largest %.2f ms)\n", ok ? "agrees" : \
         "DISAGREES", zb, d, zl
     }' "$csv")
   echo "$label: $said: $result" >&2
   local said_as=true
-  [ -n "$late" ] && said_as="late by up to $late ms"
+  [ $kind = late ] && said_as="late by up to $late ms"
+  [ $kind = some ] && said_as="true but some late by up to $late ms"
   printf '"casovani","verdict","","","%s","","","","%s"\n' "$said_as" "${result%% *}" >>"$csv"
 }
 

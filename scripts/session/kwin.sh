@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Runs a command inside a private KDE Plasma compositor session: its own XDG_RUNTIME_DIR,
 # session bus, configuration folders, PipeWire with WirePlumber, and KWin headless
-# (kwin_wayland --virtual) with one 1280x1024 output at 60 Hz. Nothing of the caller's desktop
-# is touched, and everything started here ends with it.
-#   scripts/session/kwin.sh [--keep-logs DIR] [--xwayland] [--xvfb] COMMAND [ARG...]
+# (kwin_wayland --virtual) with one 1280x1024 output at 60 Hz (in logical pixels: at a scale S,
+# 1280·S x 1024·S of its own). Nothing of the caller's desktop is touched, and everything started
+# here ends with it.
+#   scripts/session/kwin.sh [--keep-logs DIR] [--xwayland] [--xvfb] [--scale S] COMMAND [ARG...]
 # The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS,
 # ZORVAN_SESSION_LOGS (the folder of the session's logs while it runs) and
 # ZORVAN_COMPOSITOR=kwin; its exit status is the script's. With --xwayland, KWin also runs
@@ -19,15 +20,17 @@ set -euo pipefail
 logs=
 x11=()
 backend=(--virtual)
+scale=1
 while [ $# -gt 0 ]; do
   case $1 in
     --keep-logs) logs=$2; shift 2 ;;
     --xwayland) x11=(--xwayland); shift ;;
     --xvfb) backend=(); shift ;;
+    --scale) scale=$2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--keep-logs DIR] [--xwayland] [--xvfb] COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--keep-logs DIR] [--xwayland] [--xvfb] [--scale S] COMMAND [ARG...]" >&2; exit 2; }
 for p in kwin_wayland pipewire wireplumber dbus-daemon dbus-send; do
   command -v $p >/dev/null || { echo "kwin-session: $p is missing (scripts/setup-debian.sh test 13)" >&2; exit 2; }
 done
@@ -97,7 +100,9 @@ pids+=($!)
 
 if [ ${#backend[@]} -eq 0 ]; then
   command -v Xvfb >/dev/null || fail "Xvfb is missing"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/xvfb.display" \
+  # Room for the output's window at its own resolution.
+  screen=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", int(1280 * s + 0.999), int(1024 * s + 0.999) }')
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$tmp/xvfb.display" \
     >"$tmp/xvfb.log" 2>&1 &
   pids+=($!)
   wait_for 30 test -s "$tmp/xvfb.display" || fail "Xvfb named no display"
@@ -105,11 +110,22 @@ if [ ${#backend[@]} -eq 0 ]; then
   backend=(--x11-display "$ZORVAN_KWIN_SCREEN")
 fi
 
+if [ "$scale" != 1 ]; then
+  # KWin gives an output its scale from its stored settings, else from the screen's size in mm,
+  # which a window or a virtual output lacks: 1, whatever --scale says (that sizes the window).
+  # An output without EDID matches the first stored one without; the name only makes it count.
+  cat >"$XDG_CONFIG_HOME/kwinoutputconfig.json" <<EOF
+[{"name": "outputs", "data": [{"connectorName": "X11-0", "scale": $scale}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [{"enabled": true,
+   "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}]
+EOF
+fi
 export WAYLAND_DISPLAY=zorvan-kwin-$$
 # KWin makes its X socket there but not the folder, which a fresh /tmp lacks.
 [ ${#x11[@]} -eq 0 ] || [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 kwin_wayland "${backend[@]}" --no-lockscreen \
-  --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 "${x11[@]}" >"$tmp/kwin.log" 2>&1 &
+  --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 --scale "$scale" \
+  "${x11[@]}" >"$tmp/kwin.log" 2>&1 &
 kpid=$!
 pids+=($kpid)
 wait_for 30 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "KWin did not start"

@@ -124,8 +124,15 @@ int VypisCasovani(std::FILE* kam) {
   else
     std::fprintf(kam, "obnova: neznámá\n");
   const int zpozdeni = MozneZpozdeni(cesta, perioda_us);
-  if (zpozdeni == 0) {
+  const int obcas = ObcasneZpozdeni(prostredi, cesta, perioda_us);
+  if (zpozdeni == 0 && obcas == 0) {
     std::fprintf(kam, "verdikt: časy jsou pravdivé zhruba na milisekundu\n");
+  } else if (zpozdeni == 0) {
+    std::fprintf(kam,
+                 "verdikt: časy jsou pravdivé zhruba na milisekundu, ale některé začátky mohou "
+                 "být pozdě až o %d ms, tím častěji, čím vytíženější jsou procesory; spusťte "
+                 "Zorvan jako klienta Waylandu (bez QT_QPA_PLATFORM=xcb)\n",
+                 obcas);
   } else {
     const char* rada =
         prostredi.Wayland ? "použijte kompozitor, který hlásí prezentaci (GNOME, KDE, weston)"

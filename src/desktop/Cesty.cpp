@@ -40,12 +40,30 @@ TPopisCesty PopisCesty(TCesta c) {
   return {"none", "čas po překreslení; kompozitor snímek ukáže až později a neřekne kdy"};
 }
 
+namespace {
+
+std::uint64_t Snimek(std::uint32_t perioda_us) {
+  return perioda_us ? perioda_us : 16667;
+}
+
+}  // namespace
+
 int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us) {
-  const std::uint64_t snimek = perioda_us ? perioda_us : 16667;
+  const std::uint64_t snimek = Snimek(perioda_us);
   if (cesta != TCesta::Odhad) return 0;
   // A compositor that paints on its own clock shows a frame within two of its frames: one
   // to notice the damage, one to paint.
   return static_cast<int>((2 * snimek + 999) / 1000);
+}
+
+int ObcasneZpozdeni(const TProstredi& p, TCesta cesta, std::uint32_t perioda_us) {
+  if (cesta != TCesta::Vykresleni || !p.Xwayland) return 0;
+  // The compositor reads the frame's counter off Xwayland's X11 connection and the pictures
+  // off its Wayland one, and answers the first frame it paints after the counter. Where it
+  // paints the pictures first, the answer is for a frame or two later: seldom on an idle
+  // machine, for a third of the throws with every processor busy (measured under mutter 43 and
+  // 48: up to 39 ms).
+  return static_cast<int>((3 * Snimek(perioda_us) + 999) / 1000);
 }
 
 }  // namespace zorvan

@@ -46,5 +46,8 @@ TPopisCesty PopisCesty(TCesta c);
 // How far the onsets may be from the screen's truth by `cesta`, in ms (0: about a
 // millisecond), given the refresh interval in µs (0: unknown, 60 Hz taken).
 int MozneZpozdeni(TCesta cesta, std::uint32_t perioda_us);
+// How late some onsets by `cesta` may be where most are true to about a millisecond, in ms (0:
+// none), in the same units.
+int ObcasneZpozdeni(const TProstredi& p, TCesta cesta, std::uint32_t perioda_us);
 
 }  // namespace zorvan

@@ -79,7 +79,7 @@ TCestaZacatku* TZobrazovani::Trasa(TCesta cesta) const {
   return FJenPrekresleni.get();
 }
 
-void TZobrazovani::VyberCestu() {
+void TZobrazovani::VyberCestu(bool pred_hodem) {
   if (FKompozitor) FKompozitor->Popis(FProstredi);
   FProstredi.VykresleniMlci = FSnimkyX && FSnimkyX->Mlci();
   FProstredi.PixelyMlci = FPoskozeniX && FPoskozeniX->Mlci();
@@ -106,14 +106,14 @@ void TZobrazovani::VyberCestu() {
   FNaslouchane.clear();
   for (const TCesta c : {TCesta::Vykresleni, TCesta::Pixely})
     if (Naslouchat(FProstredi, c)) FNaslouchane.push_back(Trasa(c));
-  if (FTichoOd && FNaslouchane.empty()) KonecTicha(true);
+  if (FTichoOd && FNaslouchane.empty()) KonecTicha(true, pred_hodem);
 }
 
-void TZobrazovani::KonecTicha(bool zase) {
+void TZobrazovani::KonecTicha(bool zase, bool pred_hodem) {
   // Before a throw's repaint the stretch ends with the throw before; else with the latest,
   // whose onset had its time to come.
   unsigned posledni = FHod;
-  if (FPredHodem)
+  if (pred_hodem)
     --posledni;
   else if (FZobrazenyHod != FHod)
     ++FBezCasu;
@@ -159,9 +159,7 @@ void TZobrazovani::Vykresli() {
     if (FTichoOd && !casovan) ++FBezCasu;
   }
   ++FHod;
-  FPredHodem = true;
-  VyberCestu();
-  FPredHodem = false;
+  VyberCestu(true);
   // Paint now rather than when the event loop next runs, and send it to the display server
   // the route's way, so that the onset time taken next is when the faces became visible. A
   // compositor shows them at its next frame and, where it can, tells when: that time then

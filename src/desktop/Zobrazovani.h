@@ -48,10 +48,12 @@ class TZobrazovani final : public TSluzby, private TPrijemceZacatku {
  private:
   void Zobrazeno(const TCestaZacatku& cesta, std::int64_t ns) override;
   bool Pouzivana(const TCestaZacatku& cesta) const override { return &cesta == FPouzivana; }
-  void VyberCestu();
+  // `pred_hodem`: for a throw about to be painted, which is not yet one the route left
+  // without onset.
+  void VyberCestu(bool pred_hodem = false);
   TCestaZacatku* Trasa(TCesta cesta) const;
   // A route quiet no more, or the end: the throws left without onset meanwhile, on stderr.
-  void KonecTicha(bool zase);
+  void KonecTicha(bool zase, bool pred_hodem = false);
 
   QWidget& FPlocha;
   std::function<QRect()> FOblast;
@@ -76,7 +78,6 @@ class TZobrazovani final : public TSluzby, private TPrijemceZacatku {
   // While a route is quiet: the first throw it left without onset, and how many since had none.
   unsigned FTichoOd = 0;
   unsigned FBezCasu = 0;
-  bool FPredHodem = false;  // choosing the route for a throw about to be painted
 };
 
 }  // namespace zorvan

@@ -12,7 +12,8 @@ e2e_extra_cleanup() { stop_compositors; }
 
 
 failures=0
-# One case: a label, the route expected, "true" or "late" for the verdict.
+# One case: a label, the route expected, "true", "some" (true but for some late onsets) or "late"
+# for the verdict.
 check() {
   local label=$1 route=$2 verdict=$3 out status=0
   out=$(timeout 20 "$zorvan" --casovani 2>"$work/stderr") || status=$?
@@ -22,7 +23,10 @@ check() {
   [ $status -eq 0 ] || why="exit status $status"
   grep -q "^cesta: $route:" <<<"$out" || why="$why; route not $route"
   case $verdict in
-    true) grep -q '^verdikt: časy jsou pravdivé' <<<"$out" || why="$why; verdict not true" ;;
+    true) grep -qx 'verdikt: časy jsou pravdivé zhruba na milisekundu' <<<"$out" ||
+      why="$why; verdict not true" ;;
+    some) grep -q '^verdikt: časy jsou pravdivé zhruba na milisekundu, ale některé začátky mohou být pozdě až o [0-9]* ms' <<<"$out" ||
+      why="$why; verdict not true-but-some-late" ;;
     late) grep -q '^verdikt: začátky mohou být pozdě až o [0-9]* ms' <<<"$out" || why="$why; verdict not late" ;;
   esac
   for key in displej kompozitor 'razítka vstupu' obnova; do
@@ -65,7 +69,7 @@ session_case() {
 }
 session_case wayland "headless mutter, Wayland" wp_presentation true \
   "unset DISPLAY; export QT_QPA_PLATFORM=wayland"
-session_case wayland "headless mutter, Xwayland" frame-drawn true "export QT_QPA_PLATFORM=xcb"
+session_case wayland "headless mutter, Xwayland" frame-drawn some "export QT_QPA_PLATFORM=xcb"
 if command -v kwin_wayland >/dev/null; then
   cases=7
   session_case kwin "headless KWin, Wayland" wp_presentation true \

@@ -44,6 +44,8 @@
 //                                    white nor black (smoothed)
 //   keep NAME X Y W H                that part of the screen as it is now, as NAME
 //   load NAME FILE                   a picture (PNG, BMP) as NAME
+//   screen FILE                      a picture as the screen, where the compositor casts none
+//                                    (KWin without a GPU: the test photographs its window)
 //   match S NAME X Y                 until the screen at X Y shows NAME
 //   colour S RRGGBB X Y              until the screen's pixel at X Y is of that colour (hex)
 //   text S X Y W H                   until that part of the screen is a title bar as an active
@@ -492,8 +494,9 @@ int main() {
       if (rc && odpoved == "ok") chyba(mr_last_error(vstup));
     };
     const auto klavesa = [&](std::uint32_t k, int dolu) { mutter(mr_keysym(vstup, k, dolu)); };
-    if (!slepy.empty() && (prikaz == "dice" || prikaz == "keep" || prikaz == "match" ||
-                           prikaz == "shot" || prikaz == "text")) {
+    if (!slepy.empty() && gSnimku == 0 &&
+        (prikaz == "dice" || prikaz == "scaled" || prikaz == "keep" || prikaz == "match" ||
+         prikaz == "shot" || prikaz == "text")) {
       std::printf("error %s\n", slepy.c_str());
       std::fflush(stdout);
       continue;
@@ -798,6 +801,19 @@ int main() {
       for (int y = 0; y < o.height(); ++y)
         for (int x = 0; x < o.width(); ++x) v.px.push_back(o.pixel(x, y) & 0xFFFFFF);
       if (v.px.empty()) chyba("cannot read the picture " + jmeno);
+    } else if (prikaz == "screen") {
+      const QImage o =
+          QImage(QString::fromStdString(Zbytek(r))).convertToFormat(QImage::Format_RGB32);
+      if (o.isNull()) {
+        chyba("cannot read the picture");
+      } else {
+        const std::lock_guard<std::mutex> z(gZamek);
+        gObrazovka = TObraz{o.width(), o.height(), {}};
+        for (int y = 0; y < o.height(); ++y)
+          for (int x = 0; x < o.width(); ++x) gObrazovka.px.push_back(o.pixel(x, y) & 0xFFFFFF);
+        ++gSnimku;
+        gPrislo.notify_all();
+      }
     } else if (prikaz == "keep") {
       std::string jmeno;
       int x = 0, y = 0, w = 0, h = 0;

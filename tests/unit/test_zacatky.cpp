@@ -36,59 +36,64 @@ class TestZacatky : public QObject {
     QTest::addColumn<TProstredi>("prostredi");
     QTest::addColumn<TCesta>("cesta");
     QTest::addColumn<int>("zpozdeni");  // ms at 60 Hz: what the verdict warns of
+    QTest::addColumn<int>("obcas");     // where most are true: how late some may be
     QTest::addColumn<QString>("naslouchane");
-    QTest::newRow("bare X server") << X11(false, false) << TCesta::Obeh << 0 << "";
+    QTest::newRow("bare X server") << X11(false, false) << TCesta::Obeh << 0 << 0 << "";
     QTest::newRow("frame-drawn offered with no compositor running")
-        << X11(false, true) << TCesta::Obeh << 0 << "";
-    QTest::newRow("mutter --x11") << X11(true, true) << TCesta::Vykresleni << 0 << "";
-    QTest::newRow("xfwm4, picom, KWin 5.27") << X11(true, false) << TCesta::Pixely << 0 << "";
-    QTest::newRow("compositor, no DAMAGE") << X11(true, false, false) << TCesta::Odhad << 34 << "";
+        << X11(false, true) << TCesta::Obeh << 0 << 0 << "";
+    QTest::newRow("mutter --x11") << X11(true, true) << TCesta::Vykresleni << 0 << 0 << "";
+    QTest::newRow("xfwm4, picom, KWin 5.27") << X11(true, false) << TCesta::Pixely << 0 << 0 << "";
+    QTest::newRow("compositor, no DAMAGE")
+        << X11(true, false, false) << TCesta::Odhad << 34 << 0 << "";
     TProstredi mlci = X11(true, true);
     mlci.VykresleniMlci = true;
     QTest::newRow("frames unanswered (mutter, minimised): the pixels, the frames heard")
-        << mlci << TCesta::Pixely << 0 << "frame-drawn";
+        << mlci << TCesta::Pixely << 0 << 0 << "frame-drawn";
     mlci.PixelyMlci = true;
     QTest::newRow("pixels found nothing either: both heard")
-        << mlci << TCesta::Odhad << 34 << "frame-drawn damage";
+        << mlci << TCesta::Odhad << 34 << 0 << "frame-drawn damage";
     mlci.VykresleniMlci = false;
     QTest::newRow("frames answered again, the pixels still quiet")
-        << mlci << TCesta::Vykresleni << 0 << "";
+        << mlci << TCesta::Vykresleni << 0 << 0 << "";
     TProstredi zakryte = X11(true, false);
     zakryte.PixelyMlci = true;
-    QTest::newRow("picom, the dice covered") << zakryte << TCesta::Odhad << 34 << "damage";
+    QTest::newRow("picom, the dice covered") << zakryte << TCesta::Odhad << 34 << 0 << "damage";
     zakryte.Kompozitor = false;
-    QTest::newRow("picom, the dice covered, then picom gone") << zakryte << TCesta::Obeh << 0 << "";
+    QTest::newRow("picom, the dice covered, then picom gone")
+        << zakryte << TCesta::Obeh << 0 << 0 << "";
     TProstredi bezDamage = X11(true, false, false);
     bezDamage.PixelyMlci = true;
     QTest::newRow("quiet pixels where there is no DAMAGE")
-        << bezDamage << TCesta::Odhad << 34 << "";
+        << bezDamage << TCesta::Odhad << 34 << 0 << "";
     TProstredi xw = X11(true, true);
     xw.Xwayland = true;
-    QTest::newRow("Xwayland under mutter") << xw << TCesta::Vykresleni << 0 << "";
+    QTest::newRow("Xwayland under mutter") << xw << TCesta::Vykresleni << 0 << 51 << "";
     xw.VykresleniMlci = true;
     QTest::newRow("Xwayland, unanswered: rootless, no pixels")
-        << xw << TCesta::Odhad << 34 << "frame-drawn";
+        << xw << TCesta::Odhad << 34 << 0 << "frame-drawn";
     xw.PixelyMlci = true;
     QTest::newRow("Xwayland: its root shows nothing, so no pixels heard")
-        << xw << TCesta::Odhad << 34 << "frame-drawn";
+        << xw << TCesta::Odhad << 34 << 0 << "frame-drawn";
     TProstredi xwBez = X11(false, false);
     xwBez.Xwayland = true;
-    QTest::newRow("Xwayland, nobody owns the selection") << xwBez << TCesta::Odhad << 34 << "";
+    QTest::newRow("Xwayland, nobody owns the selection") << xwBez << TCesta::Odhad << 34 << 0 << "";
     TProstredi wl;
     wl.Wayland = true;
-    QTest::newRow("Wayland without wp_presentation") << wl << TCesta::Odhad << 34 << "";
+    QTest::newRow("Wayland without wp_presentation") << wl << TCesta::Odhad << 34 << 0 << "";
     wl.Prezentace = true;
-    QTest::newRow("Wayland") << wl << TCesta::Prezentace << 0 << "";
+    QTest::newRow("Wayland") << wl << TCesta::Prezentace << 0 << 0 << "";
     wl.VykresleniMlci = wl.PixelyMlci = wl.SnimkyVykresleni = wl.Poskozeni = true;
-    QTest::newRow("Wayland: no X11 route heard") << wl << TCesta::Prezentace << 0 << "";
+    QTest::newRow("Wayland: no X11 route heard") << wl << TCesta::Prezentace << 0 << 0 << "";
   }
   void cesta() {
     QFETCH(TProstredi, prostredi);
     QFETCH(TCesta, cesta);
     QFETCH(int, zpozdeni);
+    QFETCH(int, obcas);
     QFETCH(QString, naslouchane);
     QCOMPARE(VyberCestu(prostredi), cesta);
     QCOMPARE(MozneZpozdeni(cesta, 16667), zpozdeni);
+    QCOMPARE(ObcasneZpozdeni(prostredi, cesta, 16667), obcas);
     QStringList slysene;
     for (const TCesta c :
          {TCesta::Obeh, TCesta::Prezentace, TCesta::Vykresleni, TCesta::Pixely, TCesta::Odhad})
