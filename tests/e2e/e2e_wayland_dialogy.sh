@@ -11,7 +11,8 @@
 # interval, an accepted one, and a new confirm key that a measurement then takes instead of the
 # old one. Places come from mutter's own mapping of the pointer onto the windows (through the
 # WAYLAND_DEBUG log) and from the screen cast: the dice show the main window's, the About box's
-# picture the box's. Each dialog is told modal once, through xdg_wm_dialog_v1 where mutter offers
+# picture the box's; each dialog's title in GNOME's frame whole or ended with an ellipsis, clear of
+# its close box. Each dialog is told modal once, through xdg_wm_dialog_v1 where mutter offers
 # it (48), else through gtk_shell1 (43). The frame is Qt's own: GNOME's look (adwaita) where Qt
 # has it (6.8), whose buttons follow GNOME's layout (the close box alone), else bradient. On Qt
 # 6.4.0 to 6.4.2 every window, menus included, hides only once the compositor has answered its
@@ -152,7 +153,23 @@ opened() { # opened TITLE X Y W H NAME
   [[ " $offered " == *" xdg_wm_dialog_v1 "* ]] && want=xdg_wm_dialog_v1
   check "$title: told modal through $want alone (told: $told; offered:$offered)" \
     test "$told" = "$want"
+  if [ "$frame" = adwaita ]; then titled "$title"; fi
   shot "$6"
+}
+# GNOME's frame centres the title on its whole bar: one wider than the room the close box
+# leaves ran under the box, cut with no ellipsis. The bar's 32 middle rows from its rounded
+# corner (12 round) to the close box (24 round, 12 from the window's right edge, as the About
+# box's checks below have it), once the dialog is active: its text clear of both ends, and
+# whole, or ending in an ellipsis where this table says the dialog is too narrow for it in the
+# session's fonts. The compositor still has the whole title: the helper finds the dialog by it.
+declare -A ending=(["Nastavení funkční klávesy"]=ellipsis)
+titled() { # titled TITLE: the dialog at dx dy of width dw
+  local x=$((dx + shadow + 12)) close=$((dx + shadow + dw - 36)) want=${ending[$1]:-letter}
+  local w=$((close - x)) l r e
+  ask text 5 "$x" $((dy + shadow + 4)) "$w" 32
+  read -r l r e <<<"$reply"
+  check "$1: its title clear of the bar's end and the close box, ending in: $want ($l..$r of $w, $e)" \
+    test "$l" -ge 1 -a "$r" -le $((w - 5)) -a "$e" = "$want"
 }
 # Menu M, item I: a click on the menu's title, then Down to the item once the menu has the
 # keyboard. Right from one menu to the next is no way there: Qt 6.4 asks mutter to activate the

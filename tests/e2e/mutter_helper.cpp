@@ -48,17 +48,24 @@
 //                                    (KWin without a GPU: the test photographs its window)
 //   match S NAME X Y                 until the screen at X Y shows NAME
 //   colour S RRGGBB X Y              until the screen's pixel at X Y is of that colour (hex)
+//   text S X Y W H                   until that part of the screen is a title bar as an active
+//                                    window's frame draws it (dark grey text on white, the top
+//                                    row white): "ok L R END", the text's first and last column
+//                                    from X, and how it ends: "ellipsis" (its last three marks
+//                                    small and on one line) or "letter"
 //   shot FILE                        the screen as PNG
 #include <QImage>
 #include <QString>
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -116,6 +123,59 @@ TObraz Vyrez(const TObraz& o, int x, int y, int w, int h) {
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) v.px.push_back(o.at(x + i, y + j));
   return v;
+}
+
+// Dark text in `o`: its first and last column, and whether its last three marks (runs of
+// columns with ink) are dots, each low and narrow and on one line with the others.
+struct TText {
+  int l = -1, r = -1;
+  bool tecky = false;
+};
+TText Text(const TObraz& o) {
+  const auto inkoust = [&](int x, int y) {
+    const std::uint32_t p = o.at(x, y);
+    return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 < 0x80;
+  };
+  struct TZnak {
+    int od, po, horni, dolni;
+  };
+  std::vector<TZnak> znaky;
+  int horni = o.h, dolni = -1;
+  for (int x = 0; x < o.w; ++x) {
+    int h = o.h, d = -1;
+    for (int y = 0; y < o.h; ++y)
+      if (inkoust(x, y)) {
+        h = std::min(h, y);
+        d = y;
+      }
+    if (d < 0) continue;
+    horni = std::min(horni, h);
+    dolni = std::max(dolni, d);
+    if (!znaky.empty() && znaky.back().po == x - 1) {
+      TZnak& z = znaky.back();
+      z.po = x;
+      z.horni = std::min(z.horni, h);
+      z.dolni = std::max(z.dolni, d);
+    } else {
+      znaky.push_back({x, x, h, d});
+    }
+  }
+  TText t;
+  if (znaky.empty()) return t;
+  t.l = znaky.front().od;
+  t.r = znaky.back().po;
+  const int vyska = dolni - horni + 1;
+  if (znaky.size() >= 4 && vyska >= 8) {
+    t.tecky = true;
+    const TZnak& posledni = znaky.back();
+    for (std::size_t i = znaky.size() - 3; i < znaky.size(); ++i) {
+      const TZnak& z = znaky[i];
+      if (z.po - z.od + 1 > 4 || z.dolni - z.horni + 1 > std::max(3, vyska / 4) ||
+          std::abs(z.dolni - posledni.dolni) > 1)
+        t.tecky = false;
+    }
+  }
+  return t;
 }
 
 // ---- what the compositor told the program ----
@@ -436,7 +496,7 @@ int main() {
     const auto klavesa = [&](std::uint32_t k, int dolu) { mutter(mr_keysym(vstup, k, dolu)); };
     if (!slepy.empty() && gSnimku == 0 &&
         (prikaz == "dice" || prikaz == "scaled" || prikaz == "keep" || prikaz == "match" ||
-         prikaz == "shot")) {
+         prikaz == "shot" || prikaz == "text")) {
       std::printf("error %s\n", slepy.c_str());
       std::fflush(stdout);
       continue;
@@ -803,6 +863,37 @@ int main() {
         chyba("the pixel at " + std::to_string(x) + "," + std::to_string(y) + " is " + b +
               ", not " + barva + ", after " + std::to_string(s) + " s");
       }
+    } else if (prikaz == "text") {
+      double s = 0;
+      int x = 0, y = 0, w = 0, h = 0;
+      r >> s >> x >> y >> w >> h;
+      std::unique_lock<std::mutex> z(gZamek);
+      TText t;
+      std::string vidi = "nothing of the screen";
+      const auto je = [&] {
+        const TObraz v = Vyrez(gObrazovka, x, y, w, h);
+        if (v.px.empty()) return false;
+        // Anything else there (the window under it, before this one is drawn) is not only greys
+        // from the text's to white: pure black (the dice), colours.
+        for (int j = 0; j < v.h; ++j)
+          for (int i = 0; i < v.w; ++i) {
+            const std::uint32_t p = v.at(i, j);
+            const std::uint32_t g = p & 0xFF;
+            if (p != (g << 16 | g << 8 | g) || g < 0x2e || (j == 0 && g != 0xFF)) {
+              vidi = "not a title bar";
+              return false;
+            }
+          }
+        t = Text(v);
+        vidi = "no text";
+        return t.r >= 0;
+      };
+      if (!gPrislo.wait_for(z, std::chrono::duration<double>(s), je))
+        chyba(vidi + " at " + std::to_string(x) + "," + std::to_string(y) + " " +
+              std::to_string(w) + "x" + std::to_string(h) + " after " + std::to_string(s) + " s");
+      else
+        odpoved += " " + std::to_string(t.l) + " " + std::to_string(t.r) +
+                   (t.tecky ? " ellipsis" : " letter");
     } else if (prikaz == "shot") {
       const std::string soubor = Zbytek(r);
       // For the eye only, never a step's proof: a repaint on its way (a title turning active)

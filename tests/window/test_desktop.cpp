@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The desktop layer on its own, without a window: the throw timer, the clock of the input
-// stamps.
+// stamps, the titles in GNOME's frame.
 #include <QtTest>
 
 #include <ctime>
@@ -8,6 +8,7 @@
 #include "Casovac.h"
 #include "Dvojnici.h"
 #include "HodinyVstupu.h"
+#include "wayland/Ramecek.h"
 
 using namespace zorvan;
 
@@ -134,6 +135,70 @@ class TestDesktop : public QObject {
     // A key pressed after it while the program was stopped, and handled ten seconds later.
     const auto klavesa = hodiny.CasUdalosti(hodiny.Ted + 100, hodiny.Ted + 10100);
     QCOMPARE(klavesa.has_value(), znamy);
+  }
+  // GNOME's button layout as adwaita's bar reads it: the side with the close box, the farthest
+  // button counted from that edge, whatever other names take a place.
+  void tlacitkaRamecku_data() {
+    QTest::addColumn<QString>("rozvrzeni");
+    QTest::addColumn<bool>("vlevo");
+    QTest::addColumn<int>("nejdal");
+    QTest::newRow("GNOME's own") << "appmenu:close" << false << 1;
+    QTest::newRow("all three on the right") << "appmenu:minimize,maximize,close" << false << 3;
+    QTest::newRow("all three on the left") << "close,minimize,maximize:" << true << 3;
+    QTest::newRow("a spacer beyond the close box") << ":spacer,close" << false << 1;
+    QTest::newRow("a spacer before it") << ":close,spacer" << false << 2;
+    QTest::newRow("minimise alone on the left") << "minimize:close" << false << 1;
+    QTest::newRow("no buttons") << "appmenu:" << false << 0;
+    QTest::newRow("no colon: the layout before") << "close,minimize" << true << 2;
+  }
+  void tlacitkaRamecku() {
+    QFETCH(QString, rozvrzeni);
+    QFETCH(bool, vlevo);
+    QFETCH(int, nejdal);
+    const TTlacitkaRamecku t = RozvrzeniTlacitek(rozvrzeni, {true, 2});
+    QCOMPARE(t.Vlevo, vlevo);
+    QCOMPARE(t.Nejdal, nejdal);
+  }
+
+  // A title the bar has room for stays whole; a longer one is cut and ended with an ellipsis.
+  // The room: the window's width less the frame's buttons, and less again where the bar centres
+  // the title on itself, which puts it nearer the buttons on the right.
+  void titulekDoRamecku_data() {
+    QTest::addColumn<QString>("titulek");
+    QTest::addColumn<int>("sirka");
+    QTest::addColumn<QString>("rozvrzeni");
+    QTest::addColumn<bool>("cely");
+    const QString dlouhy = QStringLiteral("Nastavení funkční klávesy");
+    QTest::newRow("short, narrow") << "O programu" << 248 << "appmenu:close" << true;
+    QTest::newRow("long, narrow") << dlouhy << 248 << "appmenu:close" << false;
+    QTest::newRow("long, wide") << dlouhy << 600 << "appmenu:close" << true;
+    QTest::newRow("long, three buttons")
+        << dlouhy << 330 << "appmenu:minimize,maximize,close" << false;
+    QTest::newRow("long, the close box alone") << dlouhy << 330 << "appmenu:close" << true;
+    QTest::newRow("long, three on the left")
+        << dlouhy << 330 << "close,minimize,maximize:" << false;
+    QTest::newRow("long, close on the left") << dlouhy << 330 << "close:" << true;
+    QTest::newRow("long, no buttons") << dlouhy << 248 << "appmenu:" << true;
+    QTest::newRow("room for nothing") << dlouhy << 60 << "appmenu:close" << false;
+  }
+  void titulekDoRamecku() {
+    QFETCH(QString, titulek);
+    QFETCH(int, sirka);
+    QFETCH(QString, rozvrzeni);
+    QFETCH(bool, cely);
+    QFont pismo(QStringLiteral("Cantarell"), 10);
+    pismo.setBold(true);
+    const QString t =
+        TitulekDoRamecku(titulek, sirka, false, RozvrzeniTlacitek(rozvrzeni), pismo, QFont());
+    if (cely) {
+      QCOMPARE(t, titulek);
+    } else {
+      QVERIFY2(t.endsWith(u'…') && titulek.startsWith(t.chopped(1)) && t.size() <= titulek.size(),
+               qPrintable(t));
+      // Never more than the whole title would have taken.
+      QVERIFY(QFontMetricsF(pismo).horizontalAdvance(t) <
+              QFontMetricsF(pismo).horizontalAdvance(titulek));
+    }
   }
 };
 
