@@ -18,25 +18,14 @@ if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
   exec "$here/../../scripts/session/kwin.sh" --xvfb "$0" "$@"
 fi
 . "$here/helper.sh"
-work=$(mktemp -d)
-zpid=""
-keep=""
-cleanup() {
-  set +e
-  [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
-  stop_helper
-  [ -n "$keep" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
+start_test
+logs() {
   for f in "$ZORVAN_SESSION_LOGS/kwin.log" "$work/zorvan.log"; do
     echo "--- $f"
     grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
   done
   keep=1
   echo "kept: $work"
-  exit 1
 }
 
 coproc POM { exec "$pom"; }

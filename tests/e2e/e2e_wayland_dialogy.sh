@@ -51,16 +51,7 @@ esac
 echo "== attach-modal-dialogs $attached"
 . "$here/wayland_logs.sh"
 . "$here/helper.sh"
-work=$(mktemp -d)
-zpid="" portal=""
-cleanup() {
-  set +e
-  [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
-  [ -n "$portal" ] && kill "$portal" 2>/dev/null
-  stop_helper
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test
 # Debian 12's Qt 6.4.2 may abort as a window or menu closes: its frame-callback thread and the
 # main thread both destroy one callback (fixed upstream in qtwayland 6.4.3). Zorvan's windows
 # wait for their last frame before they hide, so that abort is a failure too, named here.
@@ -68,11 +59,9 @@ qt_race() {
   qt_frame_race "$work/zorvan.log" || return 0
   echo "Zorvan aborted in Qt 6.4.2's frame-callback race (wl_proxy_unref): a window hid before its last frame was answered"
 }
-fail() {
-  echo "FAIL: $*"
+logs() {
   session_logs
   qt_race
-  exit 1
 }
 
 coproc POM { exec "$pom"; }
@@ -90,6 +79,7 @@ if [ "$frame" = adwaita ]; then
   # The frame asks the desktop portal for GNOME's button layout.
   "$here/gnome_portal.py" >"$work/portal.log" 2>&1 &
   portal=$!
+  pids=$portal
   deadline=$((SECONDS + 10))
   until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null |

@@ -29,20 +29,8 @@ scale=$ZORVAN_SCALE
 echo "== scale $scale"
 . "$here/wayland_logs.sh"
 . "$here/helper.sh"
-work=$(mktemp -d)
-zpid=""
-cleanup() {
-  set +e
-  [ -n "$zpid" ] && kill "$zpid" 2>/dev/null
-  stop_helper
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  session_logs
-  exit 1
-}
+start_test
+logs() { session_logs; }
 coproc POM { exec "$pom"; }
 shot() { [ -z "$shots" ] || ask shot "$shots/wayland-scale-$scale-$1.png"; }
 

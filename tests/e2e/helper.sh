@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Talking to the compositor's test helper (mutter_helper, kwin_helper), started by the test as the
-# coprocess POM: one command a line, one answer a line ("ok …" or "error …"). The test defines
-# fail; check counts the failures it lets pass in $failed.
+# coprocess POM: one command a line, one answer a line ("ok …" or "error …"); check counts the
+# failures it lets pass in $failed.
 
 failed=0
 check() { # check DESCRIPTION COMMAND...
@@ -34,4 +34,25 @@ stop_helper() {
   done
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+}
+
+# The test's folder $work and its end: Zorvan ($zpid), the test's other processes ($pids) and
+# the helper stopped, the folder removed unless a failure kept it ($keep). fail says why, shows
+# what the test's own logs function prints, and ends the test.
+start_test() {
+  work=$(mktemp -d)
+  zpid="" pids="" keep=""
+  trap cleanup EXIT
+}
+cleanup() {
+  set +e
+  local p
+  for p in $zpid $pids; do kill "$p" 2>/dev/null; done
+  stop_helper
+  [ -n "$keep" ] || rm -rf "$work"
+}
+fail() {
+  echo "FAIL: $*"
+  logs
+  exit 1
 }
