@@ -31,66 +31,15 @@ for p in "${tools[@]}"; do
   command -v $p >/dev/null || { echo "wayland-session: $p is missing (scripts/setup-debian.sh test)" >&2; exit 2; }
 done
 
-tmp=$(mktemp -d /tmp/zorvan-session.XXXXXX)
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  if [ -n "$logs" ]; then
-    mkdir -p "$logs"
-    cp "$tmp"/*.log "$logs"/ 2>/dev/null || true
-  fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-export XDG_RUNTIME_DIR=$tmp/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/common.sh"
+session_begin wayland
 # The compositor's settings stay in memory, not in the user's dconf database.
 export GSETTINGS_BACKEND=memory
 export NO_AT_BRIDGE=1
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 unset PIPEWIRE_REMOTE PIPEWIRE_RUNTIME_DIR
 
-fail() {
-  echo "wayland-session: $1" >&2
-  for f in "$tmp"/*.log; do
-    [ -s "$f" ] && { echo "--- $f" >&2; tail -n 30 "$f" >&2; }
-  done
-  exit 1
-}
-
-wait_for() {  # seconds, then a command that succeeds once ready
-  local n=$(($1 * 20))
-  shift
-  while [ $n -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-    n=$((n - 1))
-  done
-  return 1
-}
-
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-  >"$tmp/dbus.log" 2>&1 &
-pids+=($!)
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-has_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
-}
-wait_for 10 dbus-send --session --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.GetId || fail "the session bus did not start"
-
-pipewire >"$tmp/pipewire.log" 2>&1 &
-pids+=($!)
-wait_for 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
-wireplumber >"$tmp/wireplumber.log" 2>&1 &
-pids+=($!)
+session_bus_and_pipewire
 
 if [ -n "$scale" ]; then
   # mutter offers scales between whole numbers only with this experimental feature; the
