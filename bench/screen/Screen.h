@@ -87,4 +87,20 @@ class Input {
   virtual void Focus(WindowId w) = 0;
 };
 
+// Input as a compositor's remote or fake input takes it: one keysym (the compositor picks the
+// key and the level from its own keymap) or the left button, pressed or released at a time.
+class KeysymInput : public Input {
+ public:
+  void Press() override;
+  double Key(Keysym ks, bool shift = false) override;
+  void Ctrl(Keysym ks) override;
+  void Type(const std::string& text) override;
+  // Alt+F4, what both compositors close a window by.
+  void AltF4();
+
+ protected:
+  virtual void Send(Keysym ks, bool down) = 0;
+  virtual void Button(bool down) = 0;
+};
+
 }  // namespace zorvan::bench

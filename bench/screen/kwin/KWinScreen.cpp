@@ -14,7 +14,6 @@ namespace zorvan::bench {
 namespace {
 
 constexpr int kBtnLeft = 0x110;  // evdev's BTN_LEFT
-constexpr Keysym kShift = 0xFFE1, kControl = 0xFFE3, kAlt = 0xFFE9, kF4 = 0xFFC1;
 
 const char* Obrazovka() {
   const char* d = std::getenv("ZORVAN_KWIN_SCREEN");
@@ -52,45 +51,19 @@ Rect KWinScreen::Geometry(WindowId) {
 }
 
 void KWinScreen::Close(WindowId) {
-  Check(kr_keysym(FHands, kAlt, 1), "Alt");
-  Check(kr_keysym(FHands, kF4, 1), "F4");
-  Check(kr_keysym(FHands, kF4, 0), "F4");
-  Check(kr_keysym(FHands, kAlt, 0), "Alt");
-  SleepMs(20);
+  AltF4();
 }
 
 void KWinScreen::Move(int x, int y) {
   Check(kr_pointer_move(FHands, x, y), "pointer");
 }
 
-void KWinScreen::Press() {
-  Check(kr_pointer_button(FHands, kBtnLeft, 1), "button");
-  Check(kr_pointer_button(FHands, kBtnLeft, 0), "button");
+void KWinScreen::Send(Keysym ks, bool down) {
+  Check(kr_keysym(FHands, ks, down ? 1 : 0), "key");
 }
 
-double KWinScreen::Key(Keysym ks, bool shift) {
-  if (shift) Check(kr_keysym(FHands, kShift, 1), "Shift");
-  const double t0 = NowMs();
-  Check(kr_keysym(FHands, ks, 1), "key");
-  const double t1 = NowMs();
-  Check(kr_keysym(FHands, ks, 0), "key");
-  if (shift) Check(kr_keysym(FHands, kShift, 0), "Shift");
-  return (t0 + t1) / 2;
-}
-
-void KWinScreen::Ctrl(Keysym ks) {
-  Check(kr_keysym(FHands, kControl, 1), "Control");
-  Check(kr_keysym(FHands, ks, 1), "key");
-  Check(kr_keysym(FHands, ks, 0), "key");
-  Check(kr_keysym(FHands, kControl, 0), "Control");
-  SleepMs(20);
-}
-
-void KWinScreen::Type(const std::string& text) {
-  for (unsigned char c : text) {
-    Key(c);
-    SleepMs(8);
-  }
+void KWinScreen::Button(bool down) {
+  Check(kr_pointer_button(FHands, kBtnLeft, down ? 1 : 0), "button");
 }
 
 }  // namespace zorvan::bench

@@ -15,7 +15,7 @@ struct kr_session;
 
 namespace zorvan::bench {
 
-class KWinScreen final : public Camera, public Input {
+class KWinScreen final : public Camera, public KeysymInput {
  public:
   KWinScreen();  // KWin on $WAYLAND_DISPLAY, its picture on $ZORVAN_KWIN_SCREEN
   ~KWinScreen() override;
@@ -35,14 +35,12 @@ class KWinScreen final : public Camera, public Input {
   bool SharedMemory() const override { return FEyes.SharedMemory(); }
 
   void Move(int x, int y) override;
-  void Press() override;
-  double Key(Keysym ks, bool shift = false) override;
-  void Ctrl(Keysym ks) override;
-  void Type(const std::string& text) override;
   void Focus(WindowId) override {}  // KWin focuses a new window, and a click does
 
  private:
   void Check(int rc, const char* what);
+  void Send(Keysym ks, bool down) override;
+  void Button(bool down) override;
   X11Screen FEyes;
   kr_session* FHands = nullptr;
   Rect FWindow;

@@ -15,7 +15,6 @@ namespace zorvan::bench {
 namespace {
 
 constexpr int kBtnLeft = 0x110;  // evdev's BTN_LEFT
-constexpr Keysym kShift = 0xFFE1, kControl = 0xFFE3, kAlt = 0xFFE9, kF4 = 0xFFC1;
 
 }  // namespace
 
@@ -132,11 +131,7 @@ Rect MutterScreen::Geometry(WindowId) {
 }
 
 void MutterScreen::Close(WindowId) {
-  Check(mr_keysym(FInput, kAlt, 1), "Alt");
-  Check(mr_keysym(FInput, kF4, 1), "F4");
-  Check(mr_keysym(FInput, kF4, 0), "F4");
-  Check(mr_keysym(FInput, kAlt, 0), "Alt");
-  SleepMs(20);
+  AltF4();
 }
 
 void MutterScreen::Watch(const Rect& area, double period_ms) {
@@ -189,35 +184,12 @@ void MutterScreen::Move(int x, int y) {
   Check(mr_pointer_move(FInput, x, y), "pointer");
 }
 
-void MutterScreen::Press() {
-  Check(mr_pointer_button(FInput, kBtnLeft, 1), "button");
-  Check(mr_pointer_button(FInput, kBtnLeft, 0), "button");
+void MutterScreen::Send(Keysym ks, bool down) {
+  Check(mr_keysym(FInput, ks, down ? 1 : 0), "key");
 }
 
-double MutterScreen::Key(Keysym ks, bool shift) {
-  if (shift) Check(mr_keysym(FInput, kShift, 1), "Shift");
-  const double t0 = NowMs();
-  Check(mr_keysym(FInput, ks, 1), "key");
-  const double t1 = NowMs();
-  Check(mr_keysym(FInput, ks, 0), "key");
-  if (shift) Check(mr_keysym(FInput, kShift, 0), "Shift");
-  return (t0 + t1) / 2;
-}
-
-void MutterScreen::Ctrl(Keysym ks) {
-  Check(mr_keysym(FInput, kControl, 1), "Control");
-  Check(mr_keysym(FInput, ks, 1), "key");
-  Check(mr_keysym(FInput, ks, 0), "key");
-  Check(mr_keysym(FInput, kControl, 0), "Control");
-  SleepMs(20);
-}
-
-// A keysym each: mutter picks the key and the level (Shift) from its own keymap.
-void MutterScreen::Type(const std::string& text) {
-  for (unsigned char c : text) {
-    Key(c);
-    SleepMs(8);
-  }
+void MutterScreen::Button(bool down) {
+  Check(mr_pointer_button(FInput, kBtnLeft, down ? 1 : 0), "button");
 }
 
 }  // namespace zorvan::bench

@@ -18,7 +18,7 @@ struct mr_frame;
 
 namespace zorvan::bench {
 
-class MutterScreen final : public Camera, public Input {
+class MutterScreen final : public Camera, public KeysymInput {
  public:
   MutterScreen();  // the session bus in $DBUS_SESSION_BUS_ADDRESS, PipeWire in $XDG_RUNTIME_DIR
   ~MutterScreen() override;
@@ -41,10 +41,6 @@ class MutterScreen final : public Camera, public Input {
   bool SharedMemory() const override { return false; }
 
   void Move(int x, int y) override;
-  void Press() override;
-  double Key(Keysym ks, bool shift = false) override;
-  void Ctrl(Keysym ks) override;
-  void Type(const std::string& text) override;
   void Focus(WindowId) override {}  // mutter focuses a new window, and a click does
 
   // Frames of watched areas so far, and how many came with no time of their own.
@@ -62,6 +58,8 @@ class MutterScreen final : public Camera, public Input {
   static void OnStill(void* self, const mr_frame* f);
   void Stills(bool on);
   void Check(int rc, const char* what);
+  void Send(Keysym ks, bool down) override;
+  void Button(bool down) override;
 
   mr_session* FInput = nullptr;
   mr_session* FCast = nullptr;   // the watched area
