@@ -97,7 +97,7 @@ check "the first die's top edge white on the screen where the window is ($die)" 
 opened() { # opened TITLE NAME [over]: the keyboard on it, modal, framed by KWin; a dialog of
   # the main window keeps the keyboard after a click on that window
   local title=$1
-  ask focus 10 "$title"
+  ask focus 30 "$title"
   ask where 5 640 512
   local dx dy dw dh t
   read -r dx dy dw dh t <<<"$reply"

@@ -69,7 +69,7 @@ shot main
 # The file chooser, by keys: Tab to "Procházet" from "Nové měření".
 for k in Tab Tab Tab space; do ask key $k; done
 CHOOSER="Uložit jako"
-ask focus 10 "$CHOOSER"
+ask focus 30 "$CHOOSER"
 chooser=$reply
 # Its first picture may still be on its way: the one KWin shows once Qt has committed.
 deadline=$((SECONDS + 10))

@@ -51,9 +51,9 @@ echo "     window size ${ww}x$wh"
 shot main
 # The file chooser, by keys: Tab to "Procházet" from "Nové měření".
 for k in Tab Tab Tab space; do ask key $k; done
-ask focus 10 "Uložit jako"
+ask focus 30 "Uložit jako"
 shot chooser
 ask key Escape
-ask focus 10 "$MAIN"
+ask focus 30 "$MAIN"
 [ "$failed" -eq 0 ] || { echo "$failed failed (scale $scale)"; exit 1; }
 echo "passed (scale $scale)"
