@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -33,6 +34,10 @@ struct THlidani {
   bool Prevzato = false;  // the loop has taken a signal
   std::timed_mutex NouzeZamek;
   const std::function<void()>* Nouze = nullptr;
+  // The teardown after the event loop: its deadline, once set, and whether it is done.
+  std::optional<std::chrono::steady_clock::time_point> KonecDo;
+  bool Skonceno = false;
+  int Kod = 0;
 };
 THlidani& Hlidani() {
   static auto* h = new THlidani;
@@ -85,6 +90,17 @@ extern "C" void* Hlidej(void*) {
     if (n != 1) return nullptr;
     const auto prislo = std::chrono::steady_clock::now();
     THlidani& h = Hlidani();
+    if (cislo == 0) {  // the teardown has begun
+      std::unique_lock zamek(h.Zamek);
+      if (h.KonecDo && !h.Zmena.wait_until(zamek, *h.KonecDo, [&] { return h.Skonceno; })) {
+        static const char kZprava[] =
+            "zorvan: úklid po konci visí (vlákna Qt pro Wayland), konec bez něj\n";
+        const ssize_t zapsano = ::write(STDERR_FILENO, kZprava, sizeof kZprava - 1);
+        static_cast<void>(zapsano);
+        ::_exit(h.Kod);
+      }
+      continue;
+    }
     {
       std::unique_lock zamek(h.Zamek);
       if (h.Zmena.wait_until(zamek, prislo + 400ms, [&] { return h.Prevzato; }))
@@ -162,7 +178,25 @@ void TSignaly::PriPadu(void (*akce)() noexcept) {
   gPriPadu = akce;
 }
 
+void TSignaly::HlidejKonec(int kod, int ms) {
+  THlidani& h = Hlidani();
+  {
+    const std::lock_guard zamek(h.Zamek);
+    if (h.KonecDo) return;
+    h.Kod = kod;
+    h.KonecDo = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  }
+  const unsigned char zacatek = 0;
+  const ssize_t zapsano = ::write(gHlidac[1], &zacatek, 1);
+  static_cast<void>(zapsano);
+}
+
 void TSignaly::Dokonci() {
+  {
+    const std::lock_guard zamek(Hlidani().Zamek);
+    Hlidani().Skonceno = true;
+  }
+  Hlidani().Zmena.notify_all();
   if (gSignal != 0) Znovu(gSignal);
 }
 

@@ -27,6 +27,11 @@ class TSignaly final : public QObject {
   // `akce` first, on the thread it came to, and the program then dies by it as it would have.
   // `akce` must be async-signal-safe; nullptr for none. Priprav installs the handler.
   static void PriPadu(void (*akce)() noexcept);
+  // The event loop has ended with `kod`, everything of the program's own is written: should
+  // tearing down the windows and the display connection take longer than `ms`, the watcher ends
+  // the program with `kod`. Qt's two Wayland event threads can wait for each other forever as
+  // they stop, where the first stops before it has read what the main thread prepared it.
+  static void HlidejKonec(int kod, int ms = 5000);
   // After the event loop has ended and everything is torn down: a signal that ended the
   // program ends it once more by its default action, so the parent sees which one it was.
   static void Dokonci();

@@ -79,6 +79,7 @@ int Beh(int argc, char** argv) {
     return zorvan::VypisCasovani(stdout);
   // Before the first window, so that every window is guarded as it hides.
   zorvan::HlidejSkryvani();
+  int vysledek = 1;
   try {
     // Zorvan speaks Czech whatever the locale; so do Qt's own dialogs, where the translation
     // is installed.
@@ -105,14 +106,16 @@ int Beh(int argc, char** argv) {
     zorvan::TSignaly signaly([&] { zorvan::Chran([&] { Plocha.Mereni().Ukonci(); }); },
                              [&] { Plocha.Mereni().Ukonci(); });
     Plocha.show();
-    const int vysledek = aplikace.exec();
+    vysledek = aplikace.exec();
     qInstallMessageHandler(gPredchozi);
-    return vysledek;
   } catch (const std::exception& e) {
     zorvan::ShowException(e);
     // A failure must not look like success to a script.
-    return 1;
+    vysledek = 1;
   }
+  // Everything of Zorvan's own is written and closed; only Qt's teardown is left.
+  zorvan::TSignaly::HlidejKonec(vysledek);
+  return vysledek;
 }
 
 }  // namespace

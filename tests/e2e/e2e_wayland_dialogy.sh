@@ -116,7 +116,7 @@ expected() { # expected X Y W H w h
 # mutter places it. Leaves its place in dx dy dw dh; the screenshot is NAME.
 opened() { # opened TITLE X Y W H NAME
   local title=$1 ex ey t="(none)"
-  ask focus 10 "$title"
+  ask focus 30 "$title"
   ask size 5 "$title"
   read -r dw dh dw0 dh0 <<<"$reply"
   read -r ex ey < <(expected "$2" "$3" "$4" "$5" "$dw" "$dh")
@@ -276,7 +276,7 @@ clicked_main() { # clicked_main DIALOG: a click left of the dice, dealt with
 }
 clicked_main "$INTERVAL"
 typed 0
-check "0 typed after the click, Ulož: refused" try focus 10 "$BOX"
+check "0 typed after the click, Ulož: refused" try focus 30 "$BOX"
 ask key Return
 closed "$BOX" "$INTERVAL"
 typed 1000

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A program that dies by a signal of its own making, in a child process: abort(), a fault, a
 // stack overflow, on the main thread or another. The results file gets its summary once, and
-// the child still dies as it would have.
+// the child still dies as it would have. And a teardown that hangs after the event loop still
+// ends the program, with the loop's status.
 #include <QtTest>
 
 #include <csignal>
@@ -106,6 +107,34 @@ class TestSignaly : public QObject {
              QByteArray("Trefil:\t412 ms\r\nNetrefil:\t287 ms\r\nMin:\t412 ms\r\n"
                         "Prum:\t412 ms\r\nMax:\t412 ms\r\nPocet uspesnych pokusu:\t1\r\n"
                         "Pocet neuspesnych pokusu:\t1\r\n"));
+  }
+
+  void konecVisi_data() {
+    QTest::addColumn<bool>("dokonceno");  // the teardown reached its end in time
+    QTest::addColumn<int>("kod");
+    QTest::newRow("hangs: ended with the loop's status") << false << 7;
+    QTest::newRow("done in time: its own end") << true << 0;
+  }
+  void konecVisi() {
+    QFETCH(bool, dokonceno);
+    QFETCH(int, kod);
+    const pid_t dite = ::fork();
+    QVERIFY(dite >= 0);
+    if (dite == 0) {
+      if (!TSignaly::Priprav()) ::_exit(98);
+      TSignaly::HlidejKonec(7, 200);
+      if (dokonceno) {
+        TSignaly::Dokonci();
+        // Past the deadline: the watcher must not end it.
+        ::usleep(600 * 1000);
+        ::_exit(0);
+      }
+      for (;;) ::pause();
+    }
+    int stav = 0;
+    QCOMPARE(::waitpid(dite, &stav, 0), dite);
+    QVERIFY2(WIFEXITED(stav), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(stav))));
+    QCOMPARE(WEXITSTATUS(stav), kod);
   }
 };
 
