@@ -19,14 +19,7 @@ if [ -z "${ZORVAN_SESSION_LOGS:-}" ]; then
 fi
 . "$here/helper.sh"
 start_test
-logs() {
-  for f in "$ZORVAN_SESSION_LOGS/kwin.log" "$work/zorvan.log"; do
-    echo "--- $f"
-    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
-  done
-  keep=1
-  echo "kept: $work"
-}
+logs() { kwin_logs; }
 
 coproc POM { exec "$pom"; }
 

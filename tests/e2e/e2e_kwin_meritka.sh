@@ -27,14 +27,7 @@ scale=$ZORVAN_SCALE
 echo "== scale $scale"
 . "$here/helper.sh"
 start_test
-logs() {
-  for f in "$ZORVAN_SESSION_LOGS/kwin.log" "$work/zorvan.log"; do
-    echo "--- $f"
-    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
-  done
-  keep=1
-  echo "kept: $work"
-}
+logs() { kwin_logs; }
 coproc POM { exec "$pom"; }
 # The screen as KWin shows it, as the helper's screen.
 screen() {

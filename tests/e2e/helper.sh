@@ -56,3 +56,14 @@ fail() {
   logs
   exit 1
 }
+
+# A KWin test's logs: KWin's and Zorvan's ends, and its folder kept.
+kwin_logs() {
+  local f
+  for f in "$ZORVAN_SESSION_LOGS/kwin.log" "$work/zorvan.log"; do
+    echo "--- $f"
+    grep -v '^\[' "$f" 2>/dev/null | tail -20 || true
+  done
+  keep=1
+  echo "kept: $work"
+}
