@@ -169,36 +169,21 @@ closed "$INTERVAL" "$MAIN"
 
 # A measurement: results saved to a file, two confirmations, the end, and KWin's close.
 results=$work/vysledky.txt
-until_true() { # until_true WHAT TEST...: at most 15 s
-  local deadline=$((SECONDS + 15))
-  until "${@:2}"; do
-    [ $SECONDS -lt $deadline ] || fail "no $1 in 15 s"
-    sleep 0.05
-  done
-}
 lines() { [ "$(grep -caP '^(Trefil|Netrefil):' "$results" 2>/dev/null || true)" -ge "$1" ]; }
 ask click $((client_x + 32 + 6)) $((client_y + 513 + 8))    # Ukládat výsledky
 ask click $((client_x + 200 + 150)) $((client_y + 511 + 10)) # Soubor
 ask type vysledky.txt
 ask click $((client_x + 200 + 37)) $((client_y + 464 + 12)) # Nové měření
-until_true "results file after Nové měření" test -f "$results"
-until_true "presented throw" grep -aqP 'wp_presentation_feedback[@#][0-9]+\.presented\(' "$log"
+until_true 15 "results file after Nové měření" test -f "$results"
+until_true 15 "presented throw" grep -aqP 'wp_presentation_feedback[@#][0-9]+\.presented\(' "$log"
 ask focus 5 "$MAIN"
 ask key p
-until_true "first line in the results file" lines 1
+until_true 15 "first line in the results file" lines 1
 ask key p
-until_true "second line in the results file" lines 2
+until_true 15 "second line in the results file" lines 2
 ask click $((client_x + 424 + 37)) $((client_y + 464 + 12)) # Konec měření
-until_true "summary after Konec měření" grep -qa '^Pocet neuspesnych' "$results"
-ask down Alt_L
-ask key F4
-ask up Alt_L
-deadline=$((SECONDS + 20))
-while kill -0 "$zpid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-kill -0 "$zpid" 2>/dev/null && fail "Zorvan did not end on Alt+F4"
-status=0
-wait "$zpid" || status=$?
-zpid=""
+until_true 15 "summary after Konec měření" grep -qa '^Pocet neuspesnych' "$results"
+close_by_alt_f4
 check "Zorvan ended with status 0 on Alt+F4" test "$status" -eq 0
 printf 'file:\n'
 cat -A "$results"

@@ -296,33 +296,18 @@ ask click $((client_x + 200 + 150)) $((client_y + 511 + 10)) # Soubor
 ask type vysledky.txt
 ask click $((client_x + 200 + 37)) $((client_y + 464 + 12)) # Nové měření
 results=$work/vysledky.txt
-until_file() { # until_file WHAT TEST...: at most 10 s
-  local deadline=$((SECONDS + 10))
-  until "${@:2}"; do
-    [ $SECONDS -lt $deadline ] || fail "no $1 in 10 s"
-    sleep 0.05
-  done
-}
-until_file "results file after Nové měření" test -f "$results"
+until_true 10 "results file after Nové měření" test -f "$results"
 ask key p
 ask key x
-until_file "line in the results file after p and x" test -s "$results"
+until_true 10 "line in the results file after p and x" test -s "$results"
 shot measurement
 # "Konec měření" writes the summary; then mutter's close, and a clean exit.
 ask click $((client_x + 424 + 37)) $((client_y + 464 + 12))
-until_file "summary after Konec měření" grep -qa '^Pocet neuspesnych' "$results"
+until_true 10 "summary after Konec měření" grep -qa '^Pocet neuspesnych' "$results"
 attempts=$(grep -caP '^(Trefil|Netrefil):\t\d+ ms\r$' "$results" || true)
 check "the new key confirmed, the old one did not: one attempt in the file ($attempts)" \
   test "$attempts" -eq 1
-ask down Alt_L
-ask key F4
-ask up Alt_L
-deadline=$((SECONDS + 20))
-while kill -0 "$zpid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-kill -0 "$zpid" 2>/dev/null && fail "Zorvan did not end on Alt+F4"
-status=0
-wait "$zpid" || status=$?
-zpid=""
+close_by_alt_f4
 [ "$status" -eq 0 ] || grep -v '^\[' "$work/zorvan.log" | tail -20
 check "Zorvan ended with status 0" test "$status" -eq 0
 # Debian 12's Qt 6.4.2 aborts when a window hides as the answer to its last frame is being

@@ -67,3 +67,24 @@ kwin_logs() {
   keep=1
   echo "kept: $work"
 }
+
+until_true() { # until_true SECONDS WHAT TEST...: TEST true within SECONDS, else fail
+  local deadline=$((SECONDS + $1))
+  until "${@:3}"; do
+    [ $SECONDS -lt $deadline ] || fail "no $2 in $1 s"
+    sleep 0.05
+  done
+}
+
+# Alt+F4, the compositor's close, then Zorvan's end within 20 s; its exit status in $status.
+close_by_alt_f4() {
+  ask down Alt_L
+  ask key F4
+  ask up Alt_L
+  local deadline=$((SECONDS + 20))
+  while kill -0 "$zpid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  kill -0 "$zpid" 2>/dev/null && fail "Zorvan did not end on Alt+F4"
+  status=0
+  wait "$zpid" || status=$?
+  zpid=""
+}
