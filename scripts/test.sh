@@ -25,9 +25,9 @@ leg() {
     echo "=== Debian $here: $preset ==="
     cmake --preset "$preset" -DZORVAN_WERROR=ON -DZORVAN_ALL_TESTS=ON >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
-    # Under the sanitizers every allocation records its whole stack, which the leak
-    # suppressions need: Zorvan then starts some twenty times slower (0.9 s against 0.05 s on
-    # Qt 6.8), and a test per core left its windows waiting for the CPU past their deadlines.
+    # Under the sanitizers every allocation's stack is unwound the slow way (eight frames), which
+    # the leak suppressions need: Zorvan then starts several times slower, and a test per core
+    # left its windows waiting for the CPU past their deadlines.
     local tests=$jobs
     [ "$preset" = asan ] && tests=$(((jobs + 1) / 2))
     ctest --preset "$preset" -j "$tests"
